@@ -27,19 +27,47 @@ Level CheckedLevel()
     return 1;
 }
 
+std::string PuzzleFileMessage(PuzzleFileTrouble trouble, const std::string& name)
+{
+    switch (trouble) {
+    case PuzzleFileTrouble::Missing: return "Puzzle file " + name + " not found.\nRun vakidogenerator first.";
+    case PuzzleFileTrouble::Folder: return "Puzzle file " + name + " is a folder, not a puzzle file.";
+    case PuzzleFileTrouble::NoPermission: return "Puzzle file " + name + " cannot be read: permission denied.";
+    case PuzzleFileTrouble::InUse: return "Puzzle file " + name + " is in use by another program.";
+    case PuzzleFileTrouble::Damaged: break;
+    }
+    return "Puzzle file " + name + " is damaged.\nRun vakidogenerator again.";
+}
+
+namespace {
+
+// A start that failed says why, and leaves the option of the puzzle in play checked, so that
+// the options, the title and the board agree. Before any puzzle the clicked option stays.
+void ReportFailedStart(Level level, PuzzleFileTrouble trouble)
+{
+    ShowMessageBox("Vakido", PuzzleFileMessage(trouble, PuzzleFileName(static_cast<int>(level))), MessageIcon::Warning);
+    if (gameState.puzzleLoaded) CheckOption(levelOptions[gameState.currentLevel]);
+}
+
+}  // namespace
+
 void StartPuzzle()
 {
     const Level level = CheckedLevel();
-    const PuzzleFile file = OpenPuzzleFile(PuzzleFilePath(static_cast<int>(level)));
+    const std::string path = PuzzleFilePath(static_cast<int>(level));
+    const PuzzleFile file = OpenPuzzleFile(path);
     if (file == noPuzzleFile) {
-        ShowMessageBox("Vakido",
-                       "Puzzle file " + PuzzleFileName(static_cast<int>(level)) + " not found.\nRun vakidogenerator first.",
-                       MessageIcon::Warning);
+        ReportFailedStart(level, DiagnosePuzzleFile(static_cast<int>(level), path));
         return;
     }
-    const int64_t index = ReadRandomPuzzle(file, board.record);
+    int64_t index = ReadRandomPuzzle(file, board.record);
+    // A file cut short: the draw landed on a record it does not hold, so draw among those it does.
+    if (index < 0) index = ReadRandomWholePuzzle(file, board.record);
     ClosePuzzleFile(file);
-    if (index < 0) return;
+    if (index < 0) {
+        ReportFailedStart(level, PuzzleFileTrouble::Damaged);
+        return;
+    }
 
     LoadBoard(level);
     SetWindowTitle(mainWindow, "Vakido - " + LevelName(level) + " #" + std::to_string(index + 1));

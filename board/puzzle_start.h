@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/gui.h"
+#include "puzzles/puzzle_lookup.h"
 
 // Level: 1 Easy, 2 Medium, 3 Hard, 4 Expert.
 using Level = int64_t;
@@ -19,5 +20,10 @@ std::string LevelName(Level level);
 Level CheckedLevel();
 
 // Draws a random puzzle of the checked level from its file and puts it on the board, with
-// title and information text. A missing or invalid file is reported and changes nothing.
+// title and information text. A file that gives no puzzle (missing, unreadable or damaged)
+// is reported in a warning box and changes nothing but which option is checked: after a
+// failed start the option of the puzzle in play is checked again.
 void StartPuzzle();
+
+// The warning for a level's file (`name`, without directory) that gave no puzzle.
+std::string PuzzleFileMessage(PuzzleFileTrouble trouble, const std::string& name);

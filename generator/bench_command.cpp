@@ -47,8 +47,10 @@ int RunBench(int count, int jobs, std::ostream& out)
         for (int threads : {1, jobs}) {
             uint64_t attempts = 0;
             const auto start = Clock::now();
-            kept = MakeLevel(7, LevelRequest{level, count, DefaultGivenRange(level)}, Symmetry::None, threads, never,
-                             [&](int, uint64_t made) { attempts = made; });
+            const LevelOutcome outcome =
+                MakeLevel(7, LevelRequest{level, count, DefaultGivenRange(level)}, Symmetry::None, threads, never, nullptr);
+            kept = outcome.records;
+            attempts = outcome.attempts;
             const double seconds = SecondsSince(start);
             out << "level " << level << ", " << threads << " thread(s): " << kept.size() / seconds << " puzzles/s, "
                 << attempts << " attempts for " << kept.size() << " puzzles, " << std::setprecision(2) << seconds
@@ -61,7 +63,7 @@ int RunBench(int count, int jobs, std::ostream& out)
             LevelRequest blind{level, std::max(1, count / 4), DefaultGivenRange(level)};
             blind.targeted = false;
             out << "level " << level << " mix by blind digging (" << blind.count
-                << " puzzles): " << Mix(MakeLevel(7, blind, Symmetry::None, jobs, never, nullptr)) << "\n";
+                << " puzzles): " << Mix(MakeLevel(7, blind, Symmetry::None, jobs, never, nullptr).records) << "\n";
         }
     }
     return 0;

@@ -1,13 +1,11 @@
 // `vakidogenerator check` and `dump`: read files with the game's own reader.
 #include <algorithm>
-#include <filesystem>
 #include <ostream>
+#include <unordered_map>
 
 #include "generator/commands.h"
-#include "generator/solution_counter.h"
-#include "grading/grid_geometry.h"
-#include "grading/ladder.h"
-#include "grading/technique_codes.h"
+#include "generator/puzzle_input.h"
+#include "generator/record_check.h"
 
 namespace {
 
@@ -22,13 +20,19 @@ struct OpenedFile {
 OpenedFile Open(const std::string& path)
 {
     OpenedFile opened;
-    if (FileSizeAt(path) < 0) {
-        opened.problem = "no such file";
+    if (const std::string reason = ReadableFileProblem(path); !reason.empty()) {
+        opened.problem = reason;
         return opened;
     }
-    opened.file = OpenPuzzleFile(path);
+    opened.file = OpenFileExclusive(path);
     if (opened.file == noPuzzleFile) {
-        opened.problem = "not a puzzle file (bad header), or it cannot be opened";
+        opened.problem = "in use by another program";
+        return opened;
+    }
+    if (!ValidatePuzzleHeader(opened.file, 0)) {
+        ClosePuzzleFile(opened.file);
+        opened.file = noPuzzleFile;
+        opened.problem = "not a puzzle file (bad header)";
         return opened;
     }
     for (int level = 1; level <= 4 && opened.level == 0; ++level)
@@ -47,42 +51,7 @@ std::string Digits(const uint8_t* cells)
     return text;
 }
 
-bool IsCompleteGrid(const uint8_t* solution)
-{
-    for (const auto& cells : gridGeometry.unitCells) {
-        int seen = 0;
-        for (uint8_t cell : cells) {
-            if (solution[cell] < 1 || solution[cell] > 9) return false;
-            seen |= 1 << solution[cell];
-        }
-        if (seen != allDigitsMask) return false;
-    }
-    return true;
-}
-
 }  // namespace
-
-std::string CheckRecord(const PuzzleRecord& record, int level)
-{
-    if (!IsCompleteGrid(record.solution)) return "the solution is not a valid complete grid";
-    int givens = 0;
-    for (int i = 0; i < 81; ++i) {
-        if (record.givens[i] == 0) continue;
-        ++givens;
-        if (record.givens[i] != record.solution[i])
-            return "given " + std::to_string(record.givens[i]) + " at cell " + std::to_string(i) + " disagrees with the solution";
-    }
-    if (givens != record.givenCount)
-        return "givenCount " + std::to_string(record.givenCount) + " but " + std::to_string(givens) + " givens";
-    if (CountSolutions(record.givens, 2) != 1) return "the puzzle has more than one solution";
-    const PuzzleRating rating = RatePuzzle(record.givens);
-    if (rating.hardest != record.hardestTechnique)
-        return "hardestTechnique " + std::to_string(record.hardestTechnique) + " but the puzzle rates " +
-               std::to_string(rating.hardest);
-    if (TechniqueLevel(rating.hardest) != level)
-        return "rated level " + std::to_string(TechniqueLevel(rating.hardest)) + " in a level " + std::to_string(level) + " file";
-    return {};
-}
 
 int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostream& err)
 {
@@ -97,11 +66,17 @@ int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostr
         int64_t bad = 0;
         std::string firstProblem;
         if (opened.count <= 0) firstProblem = "the file holds no puzzle (recordCount " + std::to_string(opened.count) + ")";
+        // Where each puzzle was first seen: a file never holds the same puzzle twice.
+        std::unordered_map<std::string, int64_t> firstSeen;
         for (int64_t i = 0; i < opened.whole; ++i) {
             PuzzleRecord record;
             std::string problem;
-            if (!ReadPuzzle(opened.file, i, record)) problem = "cannot be read";
-            else problem = CheckRecord(record, opened.level);
+            if (!ReadPuzzle(opened.file, i, record)) {
+                problem = "cannot be read";
+            } else if (problem = CheckRecord(record, opened.level); problem.empty()) {
+                const auto [first, isNew] = firstSeen.emplace(std::string(reinterpret_cast<const char*>(record.givens), 81), i);
+                if (!isNew) problem = "the same puzzle as record " + std::to_string(first->second);
+            }
             if (problem.empty()) continue;
             if (bad++ < 10) err << path << ": record " << i << ": " << problem << "\n";
             if (firstProblem.empty()) firstProblem = "record " + std::to_string(i) + ": " + problem;

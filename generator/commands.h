@@ -45,16 +45,9 @@ const char* LevelLabel(int level);
 // to), or an empty string.
 std::string CheckOutputDirectory(const std::string& directory);
 
+// What a writer says while it waits for another writer of the same directory.
+std::string WaitingForWriterMessage(const std::string& directory);
+
 int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
 int RunDump(const std::string& file, std::ostream& out, std::ostream& err);
 int RunBench(int count, int jobs, std::ostream& out);
-
-// Blank lines and lines starting with '#' hold no puzzle.
-bool IsSkippedLine(const std::string& line);
-
-// Reads one puzzle line: 81 characters, digits with '0' or '.' for an empty cell. Gives an
-// empty string, or what is wrong with the line.
-std::string ParsePuzzleLine(const std::string& line, uint8_t grid[81]);
-
-// What is wrong with one record of a file of `level`, or an empty string.
-std::string CheckRecord(const PuzzleRecord& record, int level);

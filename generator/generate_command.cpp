@@ -1,9 +1,13 @@
 // `vakidogenerator generate`: writes the four puzzle files.
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -18,6 +22,23 @@ namespace {
 std::atomic<bool> interrupted{false};
 
 void OnInterrupt(int) { interrupted = true; }
+
+const char* OptionName(int level)
+{
+    static const char* names[] = {"", "--easy-givens", "--medium-givens", "--hard-givens", "--expert-givens"};
+    return names[level];
+}
+
+// Why a level file in the directory could not be replaced later (a folder or a device stands
+// where it belongs), found before the work rather than after it; or an empty string.
+std::string ReplaceableProblem(const std::string& path)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? "" : "cannot replace " + path + ": " + std::strerror(errno);
+    if (S_ISDIR(info.st_mode)) return "cannot replace " + path + ": " + std::strerror(EISDIR);
+    if (!S_ISREG(info.st_mode)) return "cannot replace " + path + ": not a regular file";
+    return {};
+}
 
 }  // namespace
 
@@ -35,15 +56,31 @@ std::string CheckOutputDirectory(const std::string& directory)
     return {};
 }
 
+std::string WaitingForWriterMessage(const std::string& directory)
+{
+    return "vakidogenerator: another vakidogenerator is writing to " + directory + "; waiting for it to finish...\n";
+}
+
 int RunGenerate(const GenerateOptions& options)
 {
     if (const std::string problem = CheckOutputDirectory(options.outDirectory); !problem.empty()) {
         std::cerr << "vakidogenerator: " << problem << "\n";
         return 1;
     }
-    RemoveStaleTemporaryFiles(options.outDirectory);
+    // Each level once, in order, however often it was named.
     std::vector<int> levels = options.levels;
     if (levels.empty()) levels = {1, 2, 3, 4};
+    std::sort(levels.begin(), levels.end());
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    auto pathOf = [&](int level) {
+        return (std::filesystem::path(options.outDirectory) / PuzzleFileName(level)).string();
+    };
+    for (int level : levels) {
+        if (const std::string problem = ReplaceableProblem(pathOf(level)); !problem.empty()) {
+            std::cerr << "vakidogenerator: " << problem << "; no file was changed\n";
+            return 1;
+        }
+    }
     const uint64_t seed = options.seed ? *options.seed
                                        : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     if (!options.seed) std::cerr << "vakidogenerator: seed " << seed << "\n";
@@ -58,32 +95,51 @@ int RunGenerate(const GenerateOptions& options)
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 
-    struct Result {
-        int level;
-        std::vector<PuzzleRecord> records;
-    };
-    std::vector<Result> results;
+    std::vector<FileToWrite> files;
     for (int level : levels) {
+        const GivenRange range = options.givens[level];
         ProgressBar bar(LevelLabel(level), options.count, showProgress);
-        const LevelRequest request{level, options.count, options.givens[level]};
-        auto records = MakeLevel(seed, request, options.symmetry, jobs, interrupted,
-                                 [&](int kept, uint64_t) { bar.Update(kept); });
+        const LevelRequest request{level, options.count, range};
+        const LevelOutcome outcome = MakeLevel(seed, request, options.symmetry, jobs, interrupted,
+                                               [&](int kept, uint64_t) { bar.Update(kept); });
         bar.Finish();
         if (interrupted) {
             std::cerr << "vakidogenerator: interrupted; no file was changed\n";
             return 130;
         }
-        results.push_back({level, std::move(records)});
-    }
-
-    for (const Result& result : results) {
-        const std::string path = (std::filesystem::path(options.outDirectory) / PuzzleFileName(result.level)).string();
-        if (const std::string problem = WriteFileAtomically(path, EncodePuzzleFile(result.level, result.records));
-            !problem.empty()) {
-            std::cerr << "vakidogenerator: " << problem << "\n";
+        if (outcome.refused > 0)
+            std::cerr << "vakidogenerator: warning: " << outcome.refused << " " << LevelLabel(level)
+                      << " puzzle(s) failed their check and were left out (first: " << outcome.firstRefusal << ")\n";
+        if (outcome.gaveUp) {
+            const std::string rangeText = std::to_string(range.min) + "-" + std::to_string(range.max);
+            std::cerr << "vakidogenerator: gave up on " << LevelLabel(level) << ": "
+                      << (outcome.records.empty() ? "no puzzle"
+                                                  : "only " + std::to_string(outcome.records.size()) + " of " +
+                                                        std::to_string(options.count) + " distinct puzzles")
+                      << " with " << rangeText << " givens in " << outcome.attempts << " attempts; widen "
+                      << OptionName(level) << (outcome.records.empty() ? "" : " or ask for fewer with --count")
+                      << "; no file was changed\n";
             return 1;
         }
-        if (!options.quiet) std::cerr << "wrote " << path << " (" << result.records.size() << " puzzles)\n";
+        files.push_back({pathOf(level), EncodePuzzleFile(level, outcome.records)});
     }
-    return 0;
+
+    // Another writer of the folder finishes first; then every file is replaced at once.
+    const FolderWriteLock lock(
+        options.outDirectory, [&] { std::cerr << WaitingForWriterMessage(options.outDirectory) << std::flush; },
+        &interrupted);
+    if (!lock.Problem().empty()) {
+        std::cerr << "vakidogenerator: " << lock.Problem() << "; no file was changed\n";
+        return interrupted ? 130 : 1;
+    }
+    RemoveStaleTemporaryFiles(options.outDirectory);
+    const ReplaceOutcome written = ReplaceFiles(files);
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!written.problems[i].empty()) std::cerr << "vakidogenerator: " << written.problems[i] << "\n";
+        else if (!written.changedNothing && !options.quiet)
+            std::cerr << "wrote " << files[i].path << " (" << options.count << " puzzles)\n";
+    }
+    if (written.Succeeded()) return 0;
+    if (written.changedNothing) std::cerr << "vakidogenerator: no file was changed\n";
+    return 1;
 }

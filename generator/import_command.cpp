@@ -1,13 +1,17 @@
 // `vakidogenerator import`: a player's own puzzles into the files of their levels.
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <set>
 
 #include "generator/commands.h"
+#include "generator/puzzle_input.h"
 #include "generator/solution_counter.h"
 #include "grading/grid_geometry.h"
 #include "grading/ladder.h"
@@ -19,8 +23,9 @@ namespace {
 
 std::atomic<bool> writing{false};
 
-// Ctrl+C while reading ends the import at once (a read in progress would not return): no
-// file has been touched yet. Once the files are being written, they are finished first.
+// Ctrl+C before the files are written ends the import at once (a read in progress would
+// not return): no file has been touched yet. Once the files are being written, they are
+// finished first.
 void OnInterrupt(int)
 {
     if (writing) return;
@@ -40,16 +45,17 @@ bool ParseImportLine(const std::string& line, uint8_t grid[81])
 struct LevelFile {
     std::string path;
     std::vector<PuzzleRecord> records;  // the file's own, then the imported ones
-    size_t existing = 0;
     int added = 0, duplicates = 0;
 };
 
 // Reads the level's file in the directory, when there is one. Gives what is wrong with it.
 std::string ReadLevelFile(int level, LevelFile& file)
 {
-    if (FileSizeAt(file.path) < 0) return {};  // a missing file is created
+    struct stat info;
+    if (::stat(file.path.c_str(), &info) != 0 && errno == ENOENT) return {};  // a missing file is created
+    if (const std::string reason = ReadableFileProblem(file.path); !reason.empty()) return reason;
     const PuzzleFile opened = OpenPuzzleFile(file.path);
-    if (opened == noPuzzleFile) return "not a puzzle file, or it cannot be read";
+    if (opened == noPuzzleFile) return "not a puzzle file, or another program holds it";
     std::string problem;
     if (!ValidatePuzzleHeader(opened, level)) problem = "its header names another level";
     const int64_t count = PuzzleCount(opened);
@@ -59,7 +65,6 @@ std::string ReadLevelFile(int level, LevelFile& file)
         else file.records.push_back(record);
     }
     ClosePuzzleFile(opened);
-    file.existing = file.records.size();
     return problem;
 }
 
@@ -69,6 +74,34 @@ int RunImport(const ImportOptions& options, std::istream& standardInput, std::os
 {
     if (const std::string problem = CheckOutputDirectory(options.outDirectory); !problem.empty()) {
         err << "vakidogenerator: " << problem << "\n";
+        return 1;
+    }
+    // Every file named must be there to read before anything is imported.
+    bool unreadable = false;
+    for (const std::string& name : options.files) {
+        if (name == "-") continue;
+        if (const std::string reason = ReadableFileProblem(name); !reason.empty()) {
+            err << "vakidogenerator: cannot read " << name << ": " << reason << "\n";
+            unreadable = true;
+        }
+    }
+    if (unreadable) {
+        err << "vakidogenerator: nothing was imported\n";
+        return 1;
+    }
+
+    // Ctrl+C stops the import before anything is written.
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
+    // From here until the files are replaced, no other writer touches them: what is read
+    // now is what the new files extend.
+    const FolderWriteLock lock(options.outDirectory, [&] { err << WaitingForWriterMessage(options.outDirectory) << std::flush; });
+    if (!lock.Problem().empty()) {
+        err << "vakidogenerator: " << lock.Problem() << "; nothing was imported\n";
         return 1;
     }
     RemoveStaleTemporaryFiles(options.outDirectory);
@@ -84,17 +117,12 @@ int RunImport(const ImportOptions& options, std::istream& standardInput, std::os
             seen.emplace(reinterpret_cast<const char*>(record.givens), 81);
     }
 
-    // Ctrl+C stops the import before anything is written.
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-
     int rejected = 0;
+    // Reads one input to its end; false, with the reason said, when reading it fails.
     auto importFrom = [&](std::istream& in, const std::string& name) {
         std::string line;
         for (long number = 1; std::getline(in, line); ++number) {
+            if (number == 1) StripByteOrderMark(line);
             if (IsSkippedLine(line)) continue;
             auto reject = [&](const char* reason) {
                 err << name << ":" << number << ": " << reason << "\n";
@@ -133,37 +161,56 @@ int RunImport(const ImportOptions& options, std::istream& standardInput, std::os
             file.records.push_back(record);
             ++file.added;
         }
+        if (!in.bad()) return true;
+        err << "vakidogenerator: cannot read " << (name == "-" ? "standard input" : name) << ": "
+            << (errno != 0 ? std::strerror(errno) : "read error") << "; nothing was imported\n";
+        return false;
     };
-    if (options.files.empty()) importFrom(standardInput, "-");
-    for (const std::string& name : options.files) {
+    std::vector<std::string> inputs = options.files;
+    if (inputs.empty()) inputs = {"-"};
+    for (const std::string& name : inputs) {
         if (name == "-") {
-            importFrom(standardInput, "-");
+            errno = 0;
+            if (!importFrom(standardInput, "-")) return 1;
             continue;
         }
+        errno = 0;
         std::ifstream in(name);
         if (!in) {
-            err << "vakidogenerator: cannot read " << name << "\n";
-            ++rejected;
-            continue;
+            err << "vakidogenerator: cannot read " << name << ": " << std::strerror(errno) << "; nothing was imported\n";
+            return 1;
         }
-        importFrom(in, name);
+        errno = 0;
+        if (!importFrom(in, name)) return 1;
     }
+
     writing = true;
-    int status = rejected > 0 ? 1 : 0;
+    std::vector<FileToWrite> changed;
+    std::vector<int> changedLevels;
     for (int level = 1; level <= 4; ++level) {
-        LevelFile& file = files[level];
-        if (file.added > 0) {
-            if (const std::string problem = WriteFileAtomically(file.path, EncodePuzzleFile(level, file.records));
-                !problem.empty()) {
-                err << "vakidogenerator: " << problem << "\n";
-                status = 1;
-                continue;
-            }
+        if (files[level].added == 0) continue;
+        changed.push_back({files[level].path, EncodePuzzleFile(level, files[level].records)});
+        changedLevels.push_back(level);
+    }
+    const ReplaceOutcome written = ReplaceFiles(changed);
+    for (const std::string& problem : written.problems)
+        if (!problem.empty()) err << "vakidogenerator: " << problem << "\n";
+    for (int level = 1; level <= 4; ++level) {
+        const LevelFile& file = files[level];
+        out << LevelLabel(level) << " (" << PuzzleFileName(level) << "): ";
+        std::string problem;
+        for (size_t i = 0; i < changedLevels.size(); ++i)
+            if (changedLevels[i] == level) problem = written.problems[i];
+        if (!problem.empty()) {
+            out << "FAILED: " << problem << "; its " << file.added << " new puzzle(s) were not added\n";
+        } else if (file.added > 0 && !written.Succeeded() && written.changedNothing) {
+            out << "not written, since another level failed; its " << file.added << " new puzzle(s) were not added\n";
+        } else {
+            out << file.added << " added, " << file.duplicates << " skipped as duplicates, " << file.records.size()
+                << " in the file\n";
         }
-        out << LevelLabel(level) << " (" << PuzzleFileName(level) << "): " << file.added << " added, " << file.duplicates
-            << " skipped as duplicates, " << file.records.size() << " in the file\n";
     }
     out << rejected << " rejected\n";
     writing = false;
-    return status;
+    return rejected > 0 || !written.Succeeded() ? 1 : 0;
 }

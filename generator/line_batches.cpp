@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "generator/puzzle_input.h"
+
 int DefaultJobs() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
 int RunOverLines(std::istream& in, std::ostream& out, std::ostream& err, int jobs, const LineWork& work)
@@ -22,6 +24,7 @@ int RunOverLines(std::istream& in, std::ostream& out, std::ostream& err, int job
         // The first line of a batch may wait for input; the others are taken only while
         // they are already read in.
         lines.clear();
+        if (number == 0) StripByteOrderMark(line);
         lines.push_back(std::move(line));
         while (lines.size() < batchSize && in.rdbuf()->in_avail() > 0 && std::getline(in, line))
             lines.push_back(std::move(line));
@@ -48,6 +51,7 @@ int RunOverLines(std::istream& in, std::ostream& out, std::ostream& err, int job
             status |= result.failed;
         }
         out.flush();
+        if (!out) return 1;  // the output is gone: the rest of the input would go nowhere
     }
     return status;
 }

@@ -1,12 +1,14 @@
 // vakidogenerator: writes, rates, checks and dumps the game's puzzle files.
 #include <CLI/CLI.hpp>
 
-#include <fstream>
+#include <cerrno>
+#include <cstdlib>
 #include <iostream>
 #include <thread>
 
 #include "generator/commands.h"
 #include "generator/line_batches.h"
+#include "generator/standard_output.h"
 #include "grading/grid_geometry.h"
 
 namespace {
@@ -30,7 +32,18 @@ std::string ParseRange(const std::string& text, GivenRange& range)
     }
     if (range.min < 17 || range.max > 81 || range.min > range.max)
         return "a range of given counts must lie within 17-81 with MIN <= MAX, not '" + text + "'";
+    if (range.min == 81) return "a full grid needs no technique: MIN must be at most 80, not '" + text + "'";
     return {};
+}
+
+// A seed: a whole number from 0 to 2^64 - 1, nothing else.
+std::string ParseSeed(const std::string& text, uint64_t& seed)
+{
+    const std::string problem = "--seed: expected a whole number from 0 to 18446744073709551615, not '" + text + "'";
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return problem;
+    errno = 0;
+    seed = std::strtoull(text.c_str(), nullptr, 10);
+    return errno == ERANGE ? problem : std::string();
 }
 
 }  // namespace
@@ -62,7 +75,8 @@ int main(int argc, char** argv)
         ->capture_default_str()->check(CLI::Range(1, 1000000));
     generateCommand->add_option("-l,--level", generate.levels, "Only this level (1-4); may be repeated")
         ->check(CLI::Range(1, 4));
-    generateCommand->add_option("-s,--seed", generate.seed, "Seed; the same seed and options give identical files "
+    std::string seedText;
+    generateCommand->add_option("-s,--seed", seedText, "Seed, 0 to 2^64-1; the same seed and options give identical files "
                                                             "(default: from the clock, printed)");
     generateCommand->add_option("-j,--jobs", generate.jobs, "Threads (default: one per processor)")->check(CLI::Range(1, 256));
     generateCommand->add_option("--symmetry", symmetry, "Given pattern: none, or rotate180 (symmetric under a half turn)")
@@ -147,40 +161,61 @@ int main(int argc, char** argv)
     // The top-level help shows every command with its options.
     if (args.size() == 1 && (args.back() == "-h" || args.back() == "--help")) args.back() = "--help-all";
 
+    // Every command prints through this stream, which knows when a write has failed.
+    StandardOutputBuffer standardOutput;
+    std::ostream out(&standardOutput);
+    // The command's own status, or 1 when its output could not be written.
+    auto finish = [&](int status) {
+        out.flush();
+        if (const std::string problem = StandardOutputProblem(standardOutput); !problem.empty()) {
+            std::cerr << problem << "\n";
+            return 1;
+        }
+        return status;
+    };
+
     try {
         app.parse(args);
     } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
+        return finish(app.exit(e, out, std::cerr));
     } catch (const CLI::CallForAllHelp& e) {
-        return app.exit(e);
+        return finish(app.exit(e, out, std::cerr));
     } catch (const CLI::CallForVersion& e) {
-        return app.exit(e);
+        return finish(app.exit(e, out, std::cerr));
     } catch (const CLI::ParseError& e) {
         std::cerr << "vakidogenerator: " << e.what() << "\nRun 'vakidogenerator --help' for usage.\n";
         return 2;
     }
 
     if (*rateCommand) {
-        const RateFormat format = json      ? RateFormat::Json
-                                  : explain ? RateFormat::Explain
+        const RateFormat format = json        ? RateFormat::Json
+                                  : explain   ? RateFormat::Explain
                                   : withSteps ? RateFormat::Steps
                                               : RateFormat::Plain;
-        return RunRate(std::cin, std::cout, std::cerr, maxLevel, format, lineJobs);
+        return finish(RunRate(std::cin, out, std::cerr, maxLevel, format, lineJobs));
     }
     if (*solveCommand)
-        return RunSolve(std::cin, std::cout, std::cerr, solveCountOption->count() ? std::optional<int>(solveCount) : std::nullopt,
-                        lineJobs);
-    if (*importCommand) return RunImport(import, std::cin, std::cout, std::cerr);
-    if (*checkCommand) return RunCheck(checkFiles, std::cout, std::cerr);
-    if (*dumpCommand) return RunDump(dumpFile, std::cout, std::cerr);
-    if (*benchCommand) return RunBench(benchCount, benchJobs, std::cout);
+        return finish(RunSolve(std::cin, out, std::cerr,
+                               solveCountOption->count() ? std::optional<int>(solveCount) : std::nullopt, lineJobs));
+    if (*importCommand) return finish(RunImport(import, std::cin, out, std::cerr));
+    if (*checkCommand) return finish(RunCheck(checkFiles, out, std::cerr));
+    if (*dumpCommand) return finish(RunDump(dumpFile, out, std::cerr));
+    if (*benchCommand) return finish(RunBench(benchCount, benchJobs, out));
 
     generate.symmetry = symmetry == "rotate180" ? Symmetry::Rotate180 : Symmetry::None;
+    if (!seedText.empty()) {
+        uint64_t seed = 0;
+        if (const std::string problem = ParseSeed(seedText, seed); !problem.empty()) {
+            std::cerr << "vakidogenerator: " << problem << "\n";
+            return 2;
+        }
+        generate.seed = seed;
+    }
     for (int level = 1; level <= 4; ++level) {
         if (const std::string problem = ParseRange(rangeTexts[level], generate.givens[level]); !problem.empty()) {
             std::cerr << "vakidogenerator: --" << levelNames[level] << "-givens: " << problem << "\n";
             return 2;
         }
     }
-    return RunGenerate(generate);
+    return finish(RunGenerate(generate));
 }

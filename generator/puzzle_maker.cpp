@@ -6,6 +6,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "generator/record_check.h"
 #include "generator/solution_counter.h"
 #include "generator/unavoidable_sets.h"
 #include "grading/grid_geometry.h"
@@ -189,6 +190,9 @@ static TechniqueCode ExchangeGivens(PuzzleRecord& record, TechniqueCode hardest,
         for (int i = 0; i < givenCount && !exchanged; ++i) {
             const int cell = given[i];
             if (cell == added || (symmetry == Symmetry::Rotate180 && cell == 80 - added)) continue;
+            // Only a given of the same size as the one added keeps the count: under the half
+            // turn the centre is a single cell and every other given one of a pair.
+            if (PairSize(cell, symmetry) != PairSize(added, symmetry)) continue;
             const int digit = puzzle[cell];
             const int pair = SetPair(puzzle, zeros, cell, symmetry);
             const bool unique = pair == 1 ? !HasSolutionWithout(puzzle, cell, digit) : CountSolutions(puzzle, 2) == 1;
@@ -333,14 +337,12 @@ Attempt MakePuzzle(uint64_t attemptSeed, GivenRange givens, Symmetry symmetry, i
 
     Dig dig(record, symmetry);
     for (int i = 0; i < 81 && dig.Count() > target; ++i) dig.TryRemove(order[i]);
-    int count = dig.Count();
-    if (count > givens.max || count < givens.min) return attempt;
+    if (dig.Count() > givens.max || dig.Count() < givens.min) return attempt;
     attempt.unique = true;
     TechniqueCode hardest = 0;
     if (wantedLevel >= 2) {
         hardest = DigTowards(dig, record, order, RateUpTo(record.givens, wantedLevel), givens, symmetry, wantedLevel,
                              wantedLevel >= 3);
-        count = static_cast<int>(std::count_if(record.givens, record.givens + 81, [](uint8_t d) { return d != 0; }));
     } else {
         hardest = RatePuzzle(record.givens).hardest;
     }
@@ -349,12 +351,13 @@ Attempt MakePuzzle(uint64_t attemptSeed, GivenRange givens, Symmetry symmetry, i
     if (wantedLevel == 2 && hardest != 0 && BandOf(hardest) < wantedLevel)
         hardest = ExchangeGivens(record, hardest, exchangeMoves, symmetry, wantedLevel);
     record.hardestTechnique = static_cast<uint8_t>(hardest);
-    record.givenCount = static_cast<uint8_t>(count);
+    // Counted from the givens themselves: trades and exchanges change them behind the dig.
+    record.givenCount = static_cast<uint8_t>(std::count_if(record.givens, record.givens + 81, [](uint8_t d) { return d; }));
     return attempt;
 }
 
-std::vector<PuzzleRecord> MakeLevel(uint64_t seed, const LevelRequest& request, Symmetry symmetry, int jobs,
-                                    const std::atomic<bool>& stop, const ProgressReport& report)
+LevelOutcome MakeLevel(uint64_t seed, const LevelRequest& request, Symmetry symmetry, int jobs,
+                       const std::atomic<bool>& stop, const ProgressReport& report)
 {
     // Attempts run in numbered batches; the kept puzzles are the first `count` distinct
     // ones in attempt order, whichever thread made them, so the batch sizes change how much
@@ -362,11 +365,18 @@ std::vector<PuzzleRecord> MakeLevel(uint64_t seed, const LevelRequest& request, 
     // level's yield so far says is still needed, with a margin: a batch much larger than
     // that would be mostly thrown away.
     constexpr uint64_t firstBatch = 256, largestBatch = 4096, batchStep = 64;
-    std::vector<PuzzleRecord> kept;
+    LevelOutcome outcome;
+    std::vector<PuzzleRecord>& kept = outcome.records;
     std::unordered_set<std::string> seen;
     std::vector<Attempt> batch;
+    std::vector<std::string> refusals;
     jobs = std::max(1, jobs);
     uint64_t made = 0, useful = 0;  // attempts so far, and those that gave a puzzle of the level
+    uint64_t lastKept = 0;          // the attempts made when the newest puzzle was kept
+    auto ofTheLevel = [&](const Attempt& attempt) {
+        const PuzzleRecord& record = attempt.record;
+        return attempt.unique && record.hardestTechnique != 0 && TechniqueLevel(record.hardestTechnique) == request.level;
+    };
 
     for (uint64_t size = firstBatch; static_cast<int>(kept.size()) < request.count && !stop; made += size) {
         if (made > 0) {
@@ -375,11 +385,16 @@ std::vector<PuzzleRecord> MakeLevel(uint64_t seed, const LevelRequest& request, 
             size = std::clamp((expected + batchStep - 1) / batchStep * batchStep, batchStep, largestBatch);
         }
         batch.resize(size);
+        refusals.assign(size, {});
         std::atomic<uint64_t> next{0};
         auto work = [&] {
-            for (uint64_t i; (i = next.fetch_add(1)) < size && !stop;)
+            for (uint64_t i; (i = next.fetch_add(1)) < size && !stop;) {
                 batch[i] = MakePuzzle(AttemptSeed(seed, request.level, made + i), request.givens, symmetry,
                                       request.targeted ? request.level : 0);
+                // Every puzzle that may be kept is checked as `check` checks a file's records,
+                // so that no file is ever written with a record that check would refuse.
+                if (ofTheLevel(batch[i])) refusals[i] = CheckRecord(batch[i].record, request.level);
+            }
         };
         std::vector<std::thread> threads;
         for (int t = 1; t < jobs; ++t) threads.emplace_back(work);
@@ -389,14 +404,29 @@ std::vector<PuzzleRecord> MakeLevel(uint64_t seed, const LevelRequest& request, 
 
         for (uint64_t i = 0; i < size && static_cast<int>(kept.size()) < request.count; ++i) {
             const PuzzleRecord& record = batch[i].record;
-            if (!batch[i].unique || record.hardestTechnique == 0 ||
-                TechniqueLevel(record.hardestTechnique) != request.level)
+            if (!ofTheLevel(batch[i])) continue;
+            if (refusals[i].empty() && (record.givenCount < request.givens.min || record.givenCount > request.givens.max))
+                refusals[i] = std::to_string(record.givenCount) + " givens, outside the range";
+            if (!refusals[i].empty()) {
+                if (outcome.refused++ == 0) outcome.firstRefusal = refusals[i];
                 continue;
+            }
             ++useful;
             if (!seen.emplace(reinterpret_cast<const char*>(record.givens), 81).second) continue;
             kept.push_back(record);
+            lastKept = made + i + 1;
         }
-        if (report) report(static_cast<int>(kept.size()), made + size);
+        outcome.attempts = made + size;
+        if (report) report(static_cast<int>(kept.size()), outcome.attempts);
+        // Attempts that have stopped finding new puzzles give up, rather than run for ever:
+        // none at all in hopelessAttempts, or none in many times the attempts that each
+        // puzzle has taken so far.
+        const uint64_t perPuzzle = kept.empty() ? 0 : lastKept / kept.size();
+        if (static_cast<int>(kept.size()) < request.count &&
+            outcome.attempts - lastKept >= std::max(hopelessAttempts, hopelessFactor * perPuzzle)) {
+            outcome.gaveUp = true;
+            break;
+        }
     }
-    return kept;
+    return outcome;
 }

@@ -49,8 +49,23 @@ Attempt MakePuzzle(uint64_t attemptSeed, GivenRange givens, Symmetry symmetry, i
 // Reports progress: puzzles kept so far, and attempts made.
 using ProgressReport = std::function<void(int kept, uint64_t attempts)>;
 
-// Makes `request.count` distinct puzzles of the level, on `jobs` threads. The result
-// depends only on the seed and the request, never on `jobs`. Returns early (with fewer
-// puzzles) when `stop` becomes true.
-std::vector<PuzzleRecord> MakeLevel(uint64_t seed, const LevelRequest& request, Symmetry symmetry, int jobs,
-                                    const std::atomic<bool>& stop, const ProgressReport& report);
+// How many attempts that keep no new puzzle make a request hopeless: this many when none
+// has been kept yet, and otherwise also hopelessFactor times the attempts each kept
+// puzzle has taken so far.
+inline constexpr uint64_t hopelessAttempts = 100000;
+inline constexpr uint64_t hopelessFactor = 50;
+
+struct LevelOutcome {
+    std::vector<PuzzleRecord> records;  // the puzzles kept, in attempt order
+    uint64_t attempts = 0;              // attempts made
+    int refused = 0;                    // puzzles of the level that failed CheckRecord, left out
+    std::string firstRefusal;           // what was wrong with the first of them
+    bool gaveUp = false;                // attempts stopped finding new puzzles: fewer than asked
+};
+
+// Makes `request.count` distinct puzzles of the level, on `jobs` threads, each one checked
+// with CheckRecord and within the request's given range. The result depends only on the
+// seed and the request, never on `jobs`. Returns early (with fewer puzzles) when `stop`
+// becomes true, or when the attempts stop finding new puzzles (gaveUp).
+LevelOutcome MakeLevel(uint64_t seed, const LevelRequest& request, Symmetry symmetry, int jobs,
+                       const std::atomic<bool>& stop, const ProgressReport& report);

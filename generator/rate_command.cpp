@@ -7,29 +7,11 @@
 
 #include "generator/commands.h"
 #include "generator/line_batches.h"
+#include "generator/puzzle_input.h"
 #include "generator/step_text.h"
 #include "grading/ladder.h"
 #include "grading/step_record.h"
 #include "grading/technique_codes.h"
-
-bool IsSkippedLine(const std::string& line)
-{
-    return line.find_first_not_of(" \t\r") == std::string::npos || line[0] == '#';
-}
-
-std::string ParsePuzzleLine(const std::string& line, uint8_t grid[81])
-{
-    std::string text = line;
-    while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t')) text.pop_back();
-    if (text.size() != 81) return "expected 81 characters, found " + std::to_string(text.size());
-    for (size_t i = 0; i < 81; ++i) {
-        const char c = text[i];
-        if (c == '.') grid[i] = 0;
-        else if (c >= '0' && c <= '9') grid[i] = static_cast<uint8_t>(c - '0');
-        else return std::string("unexpected character '") + c + "' at column " + std::to_string(i + 1);
-    }
-    return {};
-}
 
 namespace {
 

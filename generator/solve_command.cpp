@@ -4,6 +4,7 @@
 
 #include "generator/commands.h"
 #include "generator/line_batches.h"
+#include "generator/puzzle_input.h"
 #include "generator/solution_counter.h"
 
 int RunSolve(std::istream& in, std::ostream& out, std::ostream& err, std::optional<int> countLimit, int jobs)

@@ -41,6 +41,24 @@ FileHandle OpenFileExclusive(const std::string& path)
     return fd;
 }
 
+FileRefusal WhyFileIsRefused(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return FileRefusal::Missing;
+        if (errno == EACCES || errno == EPERM) return FileRefusal::NoPermission;
+        return FileRefusal::Other;
+    }
+    struct stat info;
+    FileRefusal refusal = FileRefusal::None;
+    if (::fstat(fd, &info) != 0) refusal = FileRefusal::Other;
+    else if (S_ISDIR(info.st_mode)) refusal = FileRefusal::Folder;
+    else if (!S_ISREG(info.st_mode)) refusal = FileRefusal::Other;
+    else if (!LockAgainstOthers(fd)) refusal = FileRefusal::HeldElsewhere;
+    ::close(fd);
+    return refusal;
+}
+
 void CloseFile(FileHandle file)
 {
     if (file != noFile) ::close(file);  // closing the last descriptor drops the lock
@@ -72,6 +90,13 @@ uint32_t ReadLittleEndian(FileHandle file, int width)
     uint32_t value = 0;
     for (int i = width - 1; i >= 0; --i) value = (value << 8) | bytes[i];
     return value;
+}
+
+int64_t OpenFileSize(FileHandle file)
+{
+    struct stat info;
+    if (::fstat(file, &info) != 0) return -1;
+    return static_cast<int64_t>(info.st_size);
 }
 
 int64_t FileSizeAt(const std::string& path)

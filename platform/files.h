@@ -15,6 +15,11 @@ constexpr FileHandle noFile = -1;
 // instead) the file opens without the lock.
 FileHandle OpenFileExclusive(const std::string& path);
 
+// Why OpenFileExclusive refuses a path, asked afresh: nothing (it opens), no such file, a
+// folder, no permission to read, held by another process, or any other reason.
+enum class FileRefusal { None, Missing, Folder, NoPermission, HeldElsewhere, Other };
+FileRefusal WhyFileIsRefused(const std::string& path);
+
 // The lock call OpenFileExclusive makes, flock(2) unless replaced; nullptr restores it.
 // A seam for tests, which stand in for file systems that lock differently.
 using FileLockCall = int (*)(int fd, int operation);
@@ -33,6 +38,9 @@ int64_t ReadBlock(FileHandle file, void* buffer, int64_t size);
 // Reads an unsigned little-endian integer of 1, 2 or 4 bytes. Bytes missing at the end of
 // the file count as zero high-order bytes; nothing read at all gives 0.
 uint32_t ReadLittleEndian(FileHandle file, int width);
+
+// The size of an open file, or -1 when it cannot be told.
+int64_t OpenFileSize(FileHandle file);
 
 // The size of the regular file at the path, or -1 when there is none (missing, a directory,
 // not accessible).

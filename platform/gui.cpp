@@ -53,12 +53,23 @@ public:
 
 protected:
     bool hitButton(const QPoint& position) const override { return rect().contains(position); }
-    // Called when the button is checked other than by a click.
+    // Called when the button is checked other than by a mouse click. An arrow key in the
+    // group checks the next option through click(), which comes here too and then raises
+    // its click: one control event is enough.
     void checkStateSet() override
     {
         QRadioButton::checkStateSet();
-        if (isChecked() && !checkedByTheGame) PostControlEvent(this);
+        if (isChecked() && !checkedByTheGame && !inClick_) PostControlEvent(this);
     }
+    void nextCheckState() override
+    {
+        inClick_ = true;
+        QRadioButton::nextCheckState();
+        inClick_ = false;
+    }
+
+private:
+    bool inClick_ = false;
 };
 
 // Swallows the player's input to disabled top-level windows. Qt's own disabling would

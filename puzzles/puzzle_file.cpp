@@ -1,5 +1,7 @@
 #include "puzzles/puzzle_file.h"
 
+#include <algorithm>
+
 #include "platform/random.h"
 
 PuzzleFile OpenPuzzleFile(const std::string& path)
@@ -48,6 +50,18 @@ int64_t ReadRandomPuzzle(PuzzleFile file, PuzzleRecord& record)
     const int64_t index = RandomInteger(count - 1);
     // A record cut short would leave the caller's record half overwritten: read into a
     // scratch record and hand it over only when it is whole.
+    PuzzleRecord scratch;
+    if (!ReadPuzzle(file, index, scratch)) return -1;
+    record = scratch;
+    return index;
+}
+
+int64_t ReadRandomWholePuzzle(PuzzleFile file, PuzzleRecord& record)
+{
+    const int64_t size = OpenFileSize(file);
+    const int64_t whole = std::min(PuzzleCount(file), size < puzzleHeaderSize ? 0 : (size - puzzleHeaderSize) / puzzleRecordSize);
+    if (whole <= 0) return -1;
+    const int64_t index = RandomInteger(whole - 1);
     PuzzleRecord scratch;
     if (!ReadPuzzle(file, index, scratch)) return -1;
     record = scratch;

@@ -66,3 +66,8 @@ bool ReadPuzzle(PuzzleFile file, int64_t index, PuzzleRecord& record);
 // Draws one record uniformly at random and returns its index, or -1 when none could be
 // read. `record` changes only when the whole record was read.
 int64_t ReadRandomPuzzle(PuzzleFile file, PuzzleRecord& record);
+
+// Draws again, uniformly among the records the file really holds whole, after a draw that
+// landed on a record of a file cut short. Over both draws every whole record is equally
+// likely. -1 when the file holds no whole record.
+int64_t ReadRandomWholePuzzle(PuzzleFile file, PuzzleRecord& record);

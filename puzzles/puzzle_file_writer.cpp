@@ -3,10 +3,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,6 +35,8 @@ std::string EncodePuzzleFile(int level, const std::vector<PuzzleRecord>& records
 
 namespace {
 
+FileWriteCall writeCall = ::write;
+
 // The directory part of a path, with its trailing '/', or "./".
 std::string DirectoryOf(const std::string& path)
 {
@@ -49,7 +54,134 @@ pid_t WriterOf(const std::string& name)
     return static_cast<pid_t>(std::strtol(rest.substr(0, dash).c_str(), nullptr, 10));
 }
 
+std::string Reason(int error) { return std::strerror(error); }
+
+// A new temporary file beside `path`, created with 0666 so that the umask applies as it
+// does to any new file. Named so that nothing mistakes it for a puzzle file, and with our
+// process id, so that a later run can tell a file left by a killed writer from one still
+// being written.
+int CreateTemporaryFile(const std::string& path, std::string& name)
+{
+    static uint64_t counter = 0;
+    const uint64_t clock = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[17];
+        std::snprintf(suffix, sizeof suffix, "%08llx",
+                      static_cast<unsigned long long>((clock * 0x9E3779B97F4A7C15ull + ++counter) >> 32));
+        name = DirectoryOf(path) + temporaryFilePrefix + std::to_string(::getpid()) + "-" + suffix;
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+bool WriteAll(int fd, const std::string& bytes)
+{
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = writeCall(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = ENOSPC;  // a write that takes nothing makes no progress
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Writes one file's new bytes to a temporary file beside it and flushes them to disk.
+// Gives the temporary file's name through `temporary`, or what went wrong (naming the file
+// itself: the temporary file is ours alone).
+std::string Prepare(const FileToWrite& file, std::string& temporary)
+{
+    // A folder or a device where the file belongs cannot be replaced: find out now, before
+    // anything is renamed.
+    struct stat old;
+    bool replacing = false;
+    if (::stat(file.path.c_str(), &old) == 0) {
+        if (S_ISDIR(old.st_mode)) return "cannot replace " + file.path + ": " + Reason(EISDIR);
+        if (!S_ISREG(old.st_mode)) return "cannot replace " + file.path + ": not a regular file";
+        replacing = true;
+    } else if (errno != ENOENT) {
+        return "cannot replace " + file.path + ": " + Reason(errno);
+    }
+    const int fd = CreateTemporaryFile(file.path, temporary);
+    if (fd < 0) {
+        const int error = errno;
+        temporary.clear();
+        return "cannot write " + file.path + ": " + Reason(error);
+    }
+    std::string problem;
+    if (!WriteAll(fd, file.bytes)) problem = "cannot write " + file.path + ": " + Reason(errno);
+    else if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0)
+        problem = "cannot give the new " + file.path + " the old one's permissions: " + Reason(errno);
+    else if (::fsync(fd) != 0) problem = "cannot write " + file.path + ": " + Reason(errno);
+    if (::close(fd) != 0 && problem.empty()) problem = "cannot write " + file.path + ": " + Reason(errno);
+    if (!problem.empty()) {
+        ::unlink(temporary.c_str());
+        temporary.clear();
+    }
+    return problem;
+}
+
+// Makes the renames in a directory durable.
+void FlushDirectory(const std::string& directory)
+{
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
+
+void SetFileWriteCall(FileWriteCall call) { writeCall = call ? call : ::write; }
+
+bool ReplaceOutcome::Succeeded() const
+{
+    for (const std::string& problem : problems)
+        if (!problem.empty()) return false;
+    return true;
+}
+
+ReplaceOutcome ReplaceFiles(const std::vector<FileToWrite>& files)
+{
+    ReplaceOutcome outcome;
+    outcome.problems.resize(files.size());
+    std::vector<std::string> temporaries(files.size());
+    bool ready = true;
+    for (size_t i = 0; i < files.size() && ready; ++i) {
+        outcome.problems[i] = Prepare(files[i], temporaries[i]);
+        ready = outcome.problems[i].empty();
+    }
+    if (!ready) {
+        for (const std::string& temporary : temporaries)
+            if (!temporary.empty()) ::unlink(temporary.c_str());
+        return outcome;
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (::rename(temporaries[i].c_str(), files[i].path.c_str()) == 0) {
+            outcome.changedNothing = false;
+            continue;
+        }
+        outcome.problems[i] = "cannot replace " + files[i].path + ": " + Reason(errno);
+        ::unlink(temporaries[i].c_str());
+    }
+    std::string flushed;
+    for (const FileToWrite& file : files) {
+        if (DirectoryOf(file.path) == flushed) continue;
+        flushed = DirectoryOf(file.path);
+        FlushDirectory(flushed);
+    }
+    return outcome;
+}
+
+std::string WriteFileAtomically(const std::string& path, const std::string& bytes)
+{
+    return ReplaceFiles({{path, bytes}}).problems[0];
+}
 
 int RemoveStaleTemporaryFiles(const std::string& directory)
 {
@@ -68,42 +200,30 @@ int RemoveStaleTemporaryFiles(const std::string& directory)
     return removed;
 }
 
-std::string WriteFileAtomically(const std::string& path, const std::string& bytes)
+FolderWriteLock::FolderWriteLock(const std::string& directory, const std::function<void()>& onWait,
+                                 const std::atomic<bool>* stop)
 {
-    // Named so that nothing mistakes it for a puzzle file, and with our process id, so that
-    // a later run can tell a file left by a killed writer from one still being written.
-    std::string pattern = DirectoryOf(path) + temporaryFilePrefix + std::to_string(::getpid()) + "-XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return "cannot create a temporary file beside " + path + ": " + std::strerror(errno);
-    auto fail = [&](const char* what) {
-        std::string message = std::string(what) + " " + pattern + ": " + std::strerror(errno);
-        ::close(fd);
-        ::unlink(pattern.c_str());
-        return message;
-    };
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail("cannot write");
-        written += static_cast<size_t>(n);
+    fd_ = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) {
+        problem_ = "cannot lock " + directory + ": " + Reason(errno);
+        return;
     }
-    if (::fchmod(fd, 0644) != 0) return fail("cannot set the permissions of");
-    if (::fsync(fd) != 0) return fail("cannot flush");
-    if (::close(fd) != 0) {
-        ::unlink(pattern.c_str());
-        return "cannot close " + pattern + ": " + std::strerror(errno);
+    int error = ::flock(fd_, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    if (error == EWOULDBLOCK) {
+        if (onWait) onWait();
+        do {
+            error = ::flock(fd_, LOCK_EX) == 0 ? 0 : errno;
+        } while (error == EINTR && !(stop && *stop));
     }
-    if (::rename(pattern.c_str(), path.c_str()) != 0) {
-        std::string message = "cannot rename " + pattern + " to " + path + ": " + std::strerror(errno);
-        ::unlink(pattern.c_str());
-        return message;
-    }
-    // Make the rename itself durable.
-    const int dirFd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return {};
+    // A file system that cannot lock at all still takes the files, unguarded.
+    if (error == 0 || error == ENOLCK || error == EOPNOTSUPP || error == EBADF || error == EINVAL) return;
+    problem_ = error == EINTR ? "interrupted while waiting for another writer of " + directory
+                              : "cannot lock " + directory + ": " + Reason(error);
+    ::close(fd_);
+    fd_ = -1;
+}
+
+FolderWriteLock::~FolderWriteLock()
+{
+    if (fd_ >= 0) ::close(fd_);  // closing the descriptor releases the lock
 }

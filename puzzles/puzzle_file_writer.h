@@ -2,6 +2,10 @@
 // the game only reads.
 #pragma once
 
+#include <sys/types.h>
+
+#include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,15 +14,60 @@
 // The complete bytes of a file of `level` holding `records`, reserved bytes zero.
 std::string EncodePuzzleFile(int level, const std::vector<PuzzleRecord>& records);
 
-// Writes `bytes` to `path` so that a reader sees either the old file or the whole new one:
-// a temporary file in the same directory, flushed to disk and renamed over the old one.
-// Gives an empty string on success, otherwise what went wrong.
+struct FileToWrite {
+    std::string path;
+    std::string bytes;
+};
+
+struct ReplaceOutcome {
+    // One entry per file, in order: empty when the file was replaced, else what went wrong,
+    // naming the file.
+    std::vector<std::string> problems;
+    // True when the failure came before the first rename: every old file stands as it was.
+    bool changedNothing = true;
+    bool Succeeded() const;
+};
+
+// Replaces a set of files so that each reader sees either the old file or the whole new
+// one, and a failure while writing changes none of them: every new file is first written
+// to a temporary file beside its target and flushed to disk, and only when all of them are
+// ready are they renamed over the old ones. A new file gets the permissions 0666 less the
+// umask; a replaced one keeps its old permissions.
+ReplaceOutcome ReplaceFiles(const std::vector<FileToWrite>& files);
+
+// ReplaceFiles for one file. Gives an empty string on success, otherwise what went wrong.
 std::string WriteFileAtomically(const std::string& path, const std::string& bytes);
 
-// The temporary files of WriteFileAtomically are named ".vakido-part-PID-XXXXXX", PID the
+// The write call ReplaceFiles makes, write(2) unless replaced; nullptr restores it. A seam
+// for tests, which stand in for a full disk.
+using FileWriteCall = ssize_t (*)(int fd, const void* bytes, size_t size);
+void SetFileWriteCall(FileWriteCall call);
+
+// The temporary files of ReplaceFiles are named ".vakido-part-PID-XXXXXXXX", PID the
 // writer's process id: never like a puzzle file.
 inline constexpr const char* temporaryFilePrefix = ".vakido-part-";
 
 // Removes the temporary files in `directory` whose writer is no longer running (a killed
 // run leaves them behind); returns how many went.
 int RemoveStaleTemporaryFiles(const std::string& directory);
+
+// Writers of one folder take turns: the lock is held from the moment a writer reads the
+// old files until its renames are done, so that no writer replaces a file that another
+// has read and is about to replace. It is an exclusive lock on the folder itself, so
+// nothing is left behind. A second writer waits; `onWait` is called once before it does.
+// The wait ends early, with a problem, when `stop` becomes true (a signal interrupts it).
+class FolderWriteLock {
+public:
+    FolderWriteLock(const std::string& directory, const std::function<void()>& onWait,
+                    const std::atomic<bool>* stop = nullptr);
+    ~FolderWriteLock();
+    FolderWriteLock(const FolderWriteLock&) = delete;
+    FolderWriteLock& operator=(const FolderWriteLock&) = delete;
+
+    // Empty when the lock is held; otherwise why it is not.
+    const std::string& Problem() const { return problem_; }
+
+private:
+    int fd_ = -1;
+    std::string problem_;
+};

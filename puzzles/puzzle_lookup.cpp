@@ -27,3 +27,17 @@ std::string PuzzleFilePath(int level)
     if (FileSizeAt(candidate) > 0) return candidate;
     return FallbackPuzzleDirectory + name;
 }
+
+PuzzleFileTrouble DiagnosePuzzleFile(int level, const std::string& path)
+{
+    FileRefusal refusal = WhyFileIsRefused(path);
+    const std::string beside = ProgramDirectory() + PuzzleFileName(level);
+    if (refusal == FileRefusal::Missing && path != beside) refusal = WhyFileIsRefused(beside);
+    switch (refusal) {
+    case FileRefusal::Missing: return PuzzleFileTrouble::Missing;
+    case FileRefusal::Folder: return PuzzleFileTrouble::Folder;
+    case FileRefusal::NoPermission: return PuzzleFileTrouble::NoPermission;
+    case FileRefusal::HeldElsewhere: return PuzzleFileTrouble::InUse;
+    default: return PuzzleFileTrouble::Damaged;
+    }
+}

@@ -19,3 +19,12 @@ std::string ProgramDirectory();
 // The level's file beside the program when a regular file of at least one byte lies
 // there, else the same name in FallbackPuzzleDirectory. Opens nothing.
 std::string PuzzleFilePath(int level);
+
+// What keeps a level's file at `path` (as PuzzleFilePath gave it) from giving a puzzle,
+// once opening it or drawing from it has failed: nothing at all is there; a folder stands
+// there; it may not be read; another program holds it; or it is there but damaged (empty,
+// a header the reader refuses, no record to draw). When the lookup passed over an empty
+// file or a folder beside the program and found nothing in the fallback directory, that
+// one is what the player has.
+enum class PuzzleFileTrouble { Missing, Folder, NoPermission, InUse, Damaged };
+PuzzleFileTrouble DiagnosePuzzleFile(int level, const std::string& path);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "puzzles/puzzle_file_writer.h"
 #include "board/player_aids.h"
 #include "board/puzzle_start.h"
 #include "platform/random.h"
@@ -363,7 +364,8 @@ TEST_F(BoardTest, MissingOrInvalidFilesWarnAndKeepThePuzzleInPlay)
     const PuzzleRecord inPlay = board.record;
     SetFocus(hintButton);
 
-    // Medium's file is missing: the warning names it; everything else stays.
+    // Medium's file is missing: the warning names it; the puzzle in play stays, and so does
+    // its option.
     CheckOption(levelOptions[2]);
     StartPuzzle();
     boxes = TakeMessageBoxes();
@@ -371,21 +373,21 @@ TEST_F(BoardTest, MissingOrInvalidFilesWarnAndKeepThePuzzleInPlay)
     EXPECT_EQ(boxes[0].text, "Puzzle file gemiddeld.vdb not found.\nRun vakidogenerator first.");
     EXPECT_EQ(WindowTitleOf(mainWindow), "Vakido - Easy #1");
     EXPECT_EQ(gameState.currentLevel, 1);
-    EXPECT_TRUE(IsOptionChecked(levelOptions[2]));
+    EXPECT_TRUE(IsOptionChecked(levelOptions[1]));
     EXPECT_EQ(FocusedControl(), hintButton);
 
-    // A file with a bad header reads the same; one without records shows nothing at all.
-    std::ofstream(ProgramDirectory() + "gemiddeld.vdb") << "VKDO\x02 not a puzzle file";
-    StartPuzzle();
-    boxes = TakeMessageBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Puzzle file gemiddeld.vdb not found.\nRun vakidogenerator first.");
-    std::vector<PuzzleRecord> none;
-    WritePuzzleFile(2, none);
-    StartPuzzle();
-    EXPECT_TRUE(TakeMessageBoxes().empty());
-    EXPECT_EQ(std::memcmp(&board.record, &inPlay, sizeof inPlay), 0);
-    EXPECT_EQ(gameState.currentLevel, 1);
+    // A file with a bad header, or one without records, is there but damaged.
+    for (const std::string& bytes : {std::string("VKDO\x02 not a puzzle file"), EncodePuzzleFile(2, std::vector<PuzzleRecord>{})}) {
+        WritePuzzleFileBytes(2, bytes);
+        CheckOption(levelOptions[2]);
+        StartPuzzle();
+        boxes = TakeMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "Puzzle file gemiddeld.vdb is damaged.\nRun vakidogenerator again.");
+        EXPECT_EQ(std::memcmp(&board.record, &inPlay, sizeof inPlay), 0);
+        EXPECT_EQ(gameState.currentLevel, 1);
+        EXPECT_EQ(FocusedControl(), hintButton);
+    }
 }
 
 }  // namespace

@@ -14,11 +14,13 @@
 #include <thread>
 
 #include "generator/commands.h"
+#include "generator/record_check.h"
 #include "generator/solution_counter.h"
 #include "grading/grid_geometry.h"
 #include "grading/technique_codes.h"
 #include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_file_writer.h"
+#include "tests/generator/tool_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -28,31 +30,6 @@ namespace {
 struct Geometry {
     Geometry() { BuildGridGeometry(); }
 } geometry;
-
-// A sample Easy puzzle and its solution, and the forms of a line the readers must take.
-const std::string samplePuzzle = "006020005050071236001006809600207390003098400100003080205640173360700950010300000";
-const std::string sampleSolution = "836924715459871236721536849648257391573198462192463587285649173364712958917385624";
-
-// The puzzle with '.' for its empty cells.
-std::string Dotted(std::string puzzle)
-{
-    for (char& c : puzzle)
-        if (c == '0') c = '.';
-    return puzzle;
-}
-
-// The puzzle with its first two cells set to the same given: a conflict.
-std::string WithConflict(std::string puzzle)
-{
-    puzzle[0] = puzzle[1] = '6';
-    return puzzle;
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 GenerateOptions SmallRun(const std::string& directory, int jobs)
 {
@@ -72,21 +49,6 @@ const TempDir& SmallFiles()
     static const int status = RunGenerate(SmallRun(dir.path(), 2));
     EXPECT_EQ(status, 0);
     return dir;
-}
-
-std::vector<PuzzleRecord> Records(const std::string& bytes)
-{
-    std::vector<PuzzleRecord> records((bytes.size() - 16) / 164);
-    std::memcpy(records.data(), bytes.data() + 16, records.size() * 164);
-    return records;
-}
-
-int Check(const std::string& path, std::string* output)
-{
-    std::ostringstream out, err;
-    const int status = RunCheck({path}, out, err);
-    *output = out.str() + err.str();
-    return status;
 }
 
 TEST(Generate, WritesFilesTheGameReadsAndThatPassCheck)
@@ -195,7 +157,7 @@ TEST(Check, NamesEachKindOfBadRecord)
         {"count far beyond the bytes", dir.Write("huge.vdb", good.substr(0, 8) + std::string("\xff\xff\xff\x7f", 4) + good.substr(12)),
          "recordCount 2147483647 but the file ends after 4 whole record(s)"},
         {"bad header", dir.Write("header.vdb", "VKDX" + good.substr(4)), "not a puzzle file"},
-        {"missing", dir / "nothing.vdb", "no such file"},
+        {"missing", dir / "nothing.vdb", "nothing.vdb: FAILED: No such file or directory"},
     };
     for (const Case& c : cases) {
         std::string output;
@@ -448,24 +410,18 @@ TEST(Import, InterruptedImportLeavesTheOldFile)
 }
 
 // The tool itself: exit codes, and Ctrl+C leaving the old files alone.
-int RunTool(const std::string& arguments)
-{
-    const int status = std::system((std::string("'") + VAKIDOGENERATOR + "' " + arguments + " >/dev/null 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(Tool, ExitStatusAndInterruptedRun)
 {
     TempDir dir;
-    EXPECT_EQ(RunTool("--help"), 0);
-    EXPECT_EQ(RunTool("--version"), 0);
-    EXPECT_EQ(RunTool("--count 0"), 2);
-    EXPECT_EQ(RunTool("--level 5"), 2);
-    EXPECT_EQ(RunTool("--symmetry mirror"), 2);
-    EXPECT_EQ(RunTool("--easy-givens 40-30"), 2);
-    EXPECT_EQ(RunTool("frobnicate"), 2);
-    EXPECT_EQ(RunTool("--out '" + (dir / "absent") + "' --count 1"), 1);
-    EXPECT_EQ(RunTool("check '" + (dir / "absent.vdb") + "'"), 1);
+    EXPECT_EQ(RunTool("--help").status, 0);
+    EXPECT_EQ(RunTool("--version").status, 0);
+    EXPECT_EQ(RunTool("--count 0").status, 2);
+    EXPECT_EQ(RunTool("--level 5").status, 2);
+    EXPECT_EQ(RunTool("--symmetry mirror").status, 2);
+    EXPECT_EQ(RunTool("--easy-givens 40-30").status, 2);
+    EXPECT_EQ(RunTool("frobnicate").status, 2);
+    EXPECT_EQ(RunTool("--out '" + (dir / "absent") + "' --count 1").status, 1);
+    EXPECT_EQ(RunTool("check '" + (dir / "absent.vdb") + "'").status, 1);
 
     const std::string old = "the previous file";
     const std::string target = dir.Write("moeilijk.vdb", old);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "board/board.h"
 #include "grading/grid_geometry.h"
@@ -136,13 +137,27 @@ PuzzleRecord SampleRecord()
 
 void WritePuzzleFile(int level, const std::vector<PuzzleRecord>& records)
 {
+    WritePuzzleFileBytes(level, EncodePuzzleFile(level, records));
+}
+
+void WritePuzzleFileBytes(int level, const std::string& bytes)
+{
     const std::string path = ProgramDirectory() + PuzzleFileName(level);
-    WriteFileAtomically(path, EncodePuzzleFile(level, records));
+    std::filesystem::remove_all(path);
+    const std::string problem = WriteFileAtomically(path, bytes);
+    ASSERT_EQ(problem, "") << "cannot write the test's puzzle file";
+}
+
+void MakePuzzleFolder(int level)
+{
+    const std::string path = ProgramDirectory() + PuzzleFileName(level);
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directory(path);
 }
 
 void RemovePuzzleFiles()
 {
-    for (int level = 1; level <= 4; ++level) std::remove((ProgramDirectory() + PuzzleFileName(level)).c_str());
+    for (int level = 1; level <= 4; ++level) std::filesystem::remove_all(ProgramDirectory() + PuzzleFileName(level));
 }
 
 void ClickControl(WindowId control)

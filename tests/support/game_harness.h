@@ -44,7 +44,11 @@ void PumpEvents();
 // A known puzzle with its solution: 39 givens, hardest technique 1.
 PuzzleRecord SampleRecord();
 // Writes a level's file beside the test program holding these records, or removes it.
+// A failed write fails the test.
 void WritePuzzleFile(int level, const std::vector<PuzzleRecord>& records);
+void WritePuzzleFileBytes(int level, const std::string& bytes);
+// A folder where the level's file belongs.
+void MakePuzzleFolder(int level);
 void RemovePuzzleFiles();
 
 // Input like a player's: a left click on a control's centre (or at a logical point of it),

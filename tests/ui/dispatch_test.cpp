@@ -7,6 +7,9 @@
 #include <QRadioButton>
 #include <QWidget>
 
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -14,6 +17,8 @@
 #include "board/puzzle_start.h"
 #include "platform/qt_access.h"
 #include "platform/random.h"
+#include "puzzles/puzzle_file_writer.h"
+#include "puzzles/puzzle_lookup.h"
 #include "tests/support/game_harness.h"
 #include "ui/game.h"
 #include "ui/main_window.h"
@@ -81,21 +86,99 @@ TEST_F(Dispatch, ButtonsAndOptionsRouteToTheirCommands)
     EXPECT_EQ(WindowTitleOf(mainWindow).rfind("Vakido - Hard #", 0), 0u);
     EXPECT_EQ(FocusedControl(), boardCanvas);
 
-    // A failed switch leaves another option checked; the level in play still starts nothing.
+    // A failed switch checks the level in play again, so options, title and board agree.
     ClickAt(levelOptions[2], 8, 10);  // on the button itself, not beside its text
     boxes = TakeMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Puzzle file gemiddeld.vdb not found.\nRun vakidogenerator first.");
-    EXPECT_TRUE(IsOptionChecked(levelOptions[2]));
-    ClickControl(newPuzzleButton);  // tries the checked level again
-    EXPECT_EQ(TakeMessageBoxes().size(), 1u);
+    EXPECT_TRUE(IsOptionChecked(levelOptions[3]));
     EXPECT_EQ(gameState.currentLevel, 3);
+}
+
+// Files that are there but give no puzzle are called damaged (or what they are), never "not
+// found"; a file cut short still gives the puzzles it holds; and after any failed start the
+// option of the puzzle in play is checked.
+TEST_F(Dispatch, DamagedFilesAreSaidAndTheOptionFollowsThePuzzleInPlay)
+{
+    const std::string damaged = "Puzzle file moeilijk.vdb is damaged.\nRun vakidogenerator again.";
+    std::string noRecord = EncodePuzzleFile(3, {SampleRecord()});
+    auto withCount = [](std::string bytes, int32_t count) {
+        std::memcpy(&bytes[8], &count, 4);
+        return bytes;
+    };
+    std::string randomBytes(2000, '\0');
+    for (size_t i = 0; i < randomBytes.size(); ++i) randomBytes[i] = static_cast<char>((i * 7919 + 13) % 251);
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"count 0", [&] { WritePuzzleFileBytes(3, withCount(noRecord, 0)); }, damaged},
+        {"count negative", [&] { WritePuzzleFileBytes(3, withCount(noRecord, -5)); }, damaged},
+        {"random bytes", [&] { WritePuzzleFileBytes(3, randomBytes); }, damaged},
+        {"header cut short", [&] { WritePuzzleFileBytes(3, noRecord.substr(0, 5)); }, damaged},
+        {"empty", [&] { WritePuzzleFileBytes(3, ""); }, damaged},
+        {"count beyond the bytes, no whole record", [&] { WritePuzzleFileBytes(3, withCount(noRecord, 9).substr(0, 100)); },
+         damaged},
+        {"a folder", [&] { MakePuzzleFolder(3); }, "Puzzle file moeilijk.vdb is a folder, not a puzzle file."},
+        {"missing", [&] { std::filesystem::remove_all(ProgramDirectory() + PuzzleFileName(3)); },
+         "Puzzle file moeilijk.vdb not found.\nRun vakidogenerator first."},
+    };
+    // Before any puzzle the clicked option stays checked.
+    for (const Case& c : cases) {
+        NewGameWindow();
+        c.make();
+        ClickAt(levelOptions[3], 8, 10);
+        auto boxes = TakeMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u) << c.what;
+        EXPECT_EQ(boxes[0].text, c.says) << c.what;
+        EXPECT_EQ(boxes[0].icon, MessageIcon::Warning) << c.what;
+        EXPECT_EQ(gameState.puzzleLoaded, 0) << c.what;
+        EXPECT_EQ(WindowTitleOf(mainWindow), "Vakido") << c.what;
+        EXPECT_TRUE(IsOptionChecked(levelOptions[3])) << c.what;
+    }
+    // With an Easy puzzle in play, each failed switch says the same and checks Easy again.
+    for (const Case& c : cases) {
+        NewGameWindow();
+        ClickControl(newPuzzleButton);
+        ASSERT_EQ(WindowTitleOf(mainWindow), "Vakido - Easy #1");
+        c.make();
+        ClickAt(levelOptions[3], 8, 10);
+        auto boxes = TakeMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u) << c.what;
+        EXPECT_EQ(boxes[0].text, c.says) << c.what;
+        EXPECT_EQ(WindowTitleOf(mainWindow), "Vakido - Easy #1") << c.what;
+        EXPECT_TRUE(IsOptionChecked(levelOptions[1])) << c.what;
+        EXPECT_FALSE(IsOptionChecked(levelOptions[3])) << c.what;
+        ClickControl(newPuzzleButton);  // draws Easy again, not the failed level
+        EXPECT_TRUE(TakeMessageBoxes().empty()) << c.what;
+        EXPECT_EQ(gameState.currentLevel, 1) << c.what;
+    }
+
+    // A file whose header counts 1000 records and holds 487: every draw gives one of those 487.
+    std::vector<PuzzleRecord> records(1000, SampleRecord());
+    for (int i = 0; i < 1000; ++i) records[i].givenCount = static_cast<uint8_t>(i % 200);
+    const std::string full = EncodePuzzleFile(3, records);
+    WritePuzzleFileBytes(3, full.substr(0, 16 + 487 * 164 + 100));
+    NewGameWindow();
+    CheckOption(levelOptions[3]);
+    for (int draw = 0; draw < 60; ++draw) {
+        ClickControl(newPuzzleButton);
+        ASSERT_TRUE(TakeMessageBoxes().empty()) << "draw " << draw;
+        const std::string title = WindowTitleOf(mainWindow);
+        ASSERT_EQ(title.rfind("Vakido - Hard #", 0), 0u) << title;
+        const int number = std::stoi(title.substr(15));
+        EXPECT_LE(number, 487);
+        EXPECT_EQ(board.record.givenCount, (number - 1) % 200) << "the record shown is the one numbered";
+    }
 }
 
 // A click anywhere in an option's 120 x 20 rectangle checks it, not only on its circle and
 // text: "Medium" at client (545, 68), right of its text, and at its corners.
 TEST_F(Dispatch, AClickAnywhereInAnOptionChecksIt)
 {
+    WritePuzzleFile(2, {SampleRecord()});
     StartPuzzle();
     const QPointF places[] = {{105, 10}, {119, 19}, {0.5, 0.5}, {60, 2}};
     for (QPointF place : places) {
@@ -103,7 +186,7 @@ TEST_F(Dispatch, AClickAnywhereInAnOptionChecksIt)
         gameState.currentLevel = 1;
         ClickAt(levelOptions[2], place.x(), place.y());
         EXPECT_TRUE(IsOptionChecked(levelOptions[2])) << place.x() << "," << place.y();
-        EXPECT_EQ(TakeMessageBoxes().size(), 1u) << "the switch to Medium starts a puzzle (its file is missing)";
+        EXPECT_EQ(gameState.currentLevel, 2) << "the switch to Medium starts a puzzle";
     }
     ClickAt(levelOptions[3], 105, 10);
     EXPECT_EQ(gameState.currentLevel, 3);
@@ -175,3 +258,28 @@ TEST_F(Dispatch, ClosingTheMainWindowEndsTheLoop)
 }
 
 }  // namespace
+
+// An arrow key in the level options checks the next one: one start of its level, and after
+// a failure the level in play is checked again without another start.
+TEST_F(Dispatch, AnArrowKeyInTheOptionsStartsOnePuzzle)
+{
+    WritePuzzleFile(2, {SampleRecord()});
+    WritePuzzleFileBytes(3, "not a puzzle file");
+    ClickControl(newPuzzleButton);
+    ClickAt(levelOptions[2], 8, 10);
+    ASSERT_EQ(gameState.currentLevel, 2);
+    gameState.selectedCell = 1;  // empty in the sample
+    TypeText("4");
+    SetFocus(levelOptions[2]);
+    PressKey(Qt::Key_Down);
+    EXPECT_EQ(TakeMessageBoxes().size(), 1u) << "Hard's file is damaged";
+    EXPECT_TRUE(IsOptionChecked(levelOptions[2]));
+    EXPECT_EQ(gameState.currentLevel, 2);
+    EXPECT_EQ(board.value[1], 4) << "the puzzle in play was started afresh";
+
+    SetFocus(levelOptions[2]);
+    PressKey(Qt::Key_Up);
+    EXPECT_TRUE(TakeMessageBoxes().empty());
+    EXPECT_EQ(gameState.currentLevel, 1);
+    EXPECT_TRUE(IsOptionChecked(levelOptions[1]));
+}

@@ -163,7 +163,9 @@ private:
                                     Qt::Key_Space,  Qt::Key_Home,  Qt::Key_F1,     Qt::Key_PageDown};
             const Qt::KeyboardModifier modifiers[] = {Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier,
                                                       Qt::ControlModifier, Qt::AltModifier};
-            QTest::keyClick(focused, keys[Pick(14)], modifiers[Pick(5)]);
+            const Qt::Key key = keys[Pick(14)];
+            const Qt::KeyboardModifier modifier = modifiers[Pick(5)];
+            QTest::keyClick(focused, key, modifier);
         } else {
             // The commands and the level options, on their buttons.
             const WindowId controls[] = {newPuzzleButton, checkButton, hintButton, showSolutionButton, aboutButton,
@@ -254,6 +256,9 @@ private:
             if (box.canvas != CanvasPicture(boardCanvas)) Fail("the board was not redrawn before: " + box.text);
 
         if (gameState.selectedCell < 1 || gameState.selectedCell > 81) Fail("selectedCell out of range");
+        // Options, title and board agree: a failed switch checks the level in play again.
+        if (gameState.puzzleLoaded && CheckedLevel() != gameState.currentLevel)
+            Fail("the checked option is not the level in play");
         for (CellNumber n = 1; n <= 81; ++n) {
             const int64_t kind = board.kind[n];
             if (kind < Open || kind > Revealed) Fail("a kind out of range at cell " + std::to_string(n));
@@ -290,7 +295,7 @@ TEST(Storm, ThousandsOfRandomEventsKeepTheGameSound)
     WritePuzzleFile(1, {Relabelled(identity), Relabelled(shifted), Relabelled(reversed)});
     WritePuzzleFile(2, {Relabelled(reversed), Relabelled(shifted)});
     // Level 3's file is invalid (a wrong header) and level 4's is missing.
-    WriteFileAtomically(ProgramDirectory() + PuzzleFileName(3), "VKDO\x02\x03 not a puzzle file at all");
+    WritePuzzleFileBytes(3, "VKDO\x02\x03 not a puzzle file at all");
 
     AnswerMessageBoxesEvery(0);
     StartRealGame();

@@ -1,0 +1,32 @@
+// Standard output as the tool writes it: every write is checked, so that a full disk or a
+// broken device ends a command with an error instead of a silent success.
+#pragma once
+
+#include <streambuf>
+#include <string>
+
+class StandardOutputBuffer : public std::streambuf {
+public:
+    explicit StandardOutputBuffer(int fd = 1) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
+    ~StandardOutputBuffer() override { sync(); }
+
+    // The errno of the first write that failed, or 0. After a failure nothing more is
+    // written, and the stream that uses this buffer goes bad.
+    int Error() const { return error_; }
+
+protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+    std::streamsize xsputn(const char* text, std::streamsize size) override;
+
+private:
+    bool Drain(const char* bytes, size_t size);
+
+    int fd_;
+    int error_ = 0;
+    char buffer_[1 << 16];
+};
+
+// "vakidogenerator: cannot write standard output: REASON", or an empty string when the
+// buffer wrote everything. A closed pipe (EPIPE) gives no message: the reader has gone.
+std::string StandardOutputProblem(const StandardOutputBuffer& buffer);

@@ -1,0 +1,79 @@
+#include "tests/generator/tool_fixtures.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "generator/commands.h"
+#include "tests/support/temp_dir.h"
+
+const std::string samplePuzzle = "006020005050071236001006809600207390003098400100003080205640173360700950010300000";
+const std::string sampleSolution = "836924715459871236721536849648257391573198462192463587285649173364712958917385624";
+
+std::string Dotted(std::string puzzle)
+{
+    for (char& c : puzzle)
+        if (c == '0') c = '.';
+    return puzzle;
+}
+
+std::string WithConflict(std::string puzzle)
+{
+    puzzle[0] = puzzle[1] = '6';
+    return puzzle;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<PuzzleRecord> Records(const std::string& bytes)
+{
+    if (bytes.size() < 16) return {};
+    std::vector<PuzzleRecord> records((bytes.size() - 16) / 164);
+    std::memcpy(records.data(), bytes.data() + 16, records.size() * 164);
+    return records;
+}
+
+std::string LineOf(const PuzzleRecord& record)
+{
+    std::string line(81, '0');
+    for (int i = 0; i < 81; ++i) line[i] = static_cast<char>('0' + record.givens[i]);
+    return line;
+}
+
+std::string Quoted(const std::string& path)
+{
+    std::string quoted = "'";
+    for (char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+ToolRun RunTool(const std::string& arguments, const std::string& input, const std::string& where,
+                const std::string& outputPath, const std::string& prefix)
+{
+    TempDir io;
+    const std::string in = io.Write("in", input);
+    const std::string command = "cd " + Quoted(where) + " && " + prefix + " " + Quoted(VAKIDOGENERATOR) + " " + arguments + " <" +
+                                Quoted(in) + " >" + Quoted(outputPath.empty() ? io / "out" : outputPath) + " 2>" +
+                                Quoted(io / "err");
+    const int status = std::system(command.c_str());
+    ToolRun run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadAll(io / "out");
+    run.err = ReadAll(io / "err");
+    return run;
+}
+
+int Check(const std::string& path, std::string* output)
+{
+    std::ostringstream out, err;
+    const int status = RunCheck({path}, out, err);
+    *output = out.str() + err.str();
+    return status;
+}

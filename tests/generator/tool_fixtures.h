@@ -1,0 +1,41 @@
+// What the tool's tests share: a sample puzzle, files read whole, and the real program run
+// as a person runs it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "puzzles/puzzle_file.h"
+
+// A sample Easy puzzle and its solution.
+extern const std::string samplePuzzle;
+extern const std::string sampleSolution;
+
+// The puzzle with '.' for its empty cells.
+std::string Dotted(std::string puzzle);
+// The puzzle with its first two cells set to the same given: a conflict.
+std::string WithConflict(std::string puzzle);
+
+std::string ReadAll(const std::string& path);
+// The records of a puzzle file's bytes.
+std::vector<PuzzleRecord> Records(const std::string& bytes);
+// The givens of a record as a line of digits.
+std::string LineOf(const PuzzleRecord& record);
+
+// `check` on one file in process: its status, with stdout and stderr in `output`.
+int Check(const std::string& path, std::string* output);
+
+// The real vakidogenerator, run through the shell with these arguments (already quoted
+// where they need it), standard input from `input`, in the directory `where`.
+struct ToolRun {
+    int status = -1;  // the exit status; -1 when the program did not exit
+    std::string out;
+    std::string err;
+};
+// Standard output goes to `outputPath` when one is named (/dev/full, say), and is then not read.
+// `prefix` comes before the program in the shell command: variables, or a command and ';'.
+ToolRun RunTool(const std::string& arguments, const std::string& input = "", const std::string& where = ".",
+                const std::string& outputPath = "", const std::string& prefix = "");
+
+// A path quoted for the shell.
+std::string Quoted(const std::string& path);
