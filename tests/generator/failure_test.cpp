@@ -147,6 +147,16 @@ TEST(Failures, EachFailureIsSaidWithItsReason)
     EXPECT_EQ(imported.status, 0) << imported.err;
     EXPECT_NE(imported.out.find("Easy (makkelijk.vdb): 1 added"), std::string::npos) << imported.out;
 
+    // A reader that goes away ends the command quietly.
+    TempDir io;
+    std::string many;
+    for (int i = 0; i < 20000; ++i) many += samplePuzzle + "\n";
+    const std::string list = io.Write("many.txt", many);
+    const std::string pipeline = "bash -c " + Quoted(Quoted(VAKIDOGENERATOR) + " rate -j 1 <" + Quoted(list) + " 2>" +
+                                                     Quoted(io / "err") + " | head -n 1 >/dev/null");
+    EXPECT_EQ(std::system(pipeline.c_str()), 0);
+    EXPECT_EQ(ReadAll(io / "err"), "");
+
     // A level named twice is written once.
     const ToolRun twiceNamed = RunTool("--out " + Quoted(empty.path()) + " -l 1 -l 1 --count 2 --seed 3");
     EXPECT_EQ(twiceNamed.status, 0);
