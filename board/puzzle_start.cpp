@@ -4,6 +4,7 @@
 #include "grading/technique_codes.h"
 #include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_lookup.h"
+#include "ui/board_accessibility.h"
 #include "ui/board_rendering.h"
 #include "ui/main_window.h"
 
@@ -73,6 +74,7 @@ void StartPuzzle()
     SetWindowTitle(mainWindow, "Vakido - " + LevelName(level) + " #" + std::to_string(index + 1));
     SetLabelText(infoLabel, std::to_string(board.record.givenCount) + " given digits\nHardest technique:\n" +
                                 std::string(TechniqueName(board.record.hardestTechnique)));
+    AnnounceNewPuzzle(level, index + 1);
     DrawBoard();
     SetFocus(boardCanvas);
 }

@@ -24,7 +24,7 @@
 #include <set>
 #include <memory>
 
-#include "platform/accessible_canvas.h"
+#include "platform/accessibility.h"
 #include "platform/qt_access.h"
 #include "platform/qt_widgets.h"
 
@@ -216,7 +216,6 @@ void Canvas::paintEvent(QPaintEvent*)
 void Canvas::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    AnnounceCanvasFocus(this);
 }
 
 void Canvas::mousePressEvent(QMouseEvent* event)
@@ -273,7 +272,7 @@ void StartPlatform()
     application = std::make_unique<QApplication>(argc, argv);
     inputBlocker = new InputBlocker;
     application->installEventFilter(inputBlocker);
-    InstallAccessibleCanvasFactory();
+    InstallAccessibility();
     QApplication::setApplicationName("Vakido");
     QApplication::setDesktopFileName("org.vakido.Vakido");
 }
@@ -298,6 +297,8 @@ void StopPlatform()
 
 const Event& WaitForEvent()
 {
+    // News from the command just done is said now, with the control it left the focus on.
+    SayPendingNews();
     while (pendingEvents.empty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     currentEvent = pendingEvents.front();
     pendingEvents.pop_front();
@@ -448,6 +449,11 @@ bool IsOptionChecked(WindowId option)
 void SetWindowTitle(WindowId window, const std::string& title)
 {
     if (QWidget* widget = WidgetOf(window)) widget->setWindowTitle(Text(title));
+}
+
+void SetAccessibleName(WindowId control, const std::string& name)
+{
+    if (QWidget* widget = WidgetOf(control)) widget->setAccessibleName(Text(name));
 }
 
 void SetLabelText(WindowId label, const std::string& text)

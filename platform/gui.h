@@ -103,11 +103,22 @@ void FreeImage(ImageId image);
 
 // The accessible side of a canvas: a table of rows x columns cells that screen readers
 // read beside the picture. Each cell has a name and a value (a number); one is the current
-// cell, which is selected, and focused while the canvas has the keyboard focus. Changes
-// are announced to the screen reader.
+// cell, which is selected, and has the focus whenever the canvas has the keyboard focus.
+// A screen reader speaks the current cell when the canvas gains the focus, when the current
+// cell moves, and when its name changes.
 void SetAccessibleGrid(WindowId canvas, const std::string& name, int rows, int columns);
 void SetAccessibleCell(WindowId canvas, int index, const std::string& name, int value);
 void SetAccessibleCurrentCell(WindowId canvas, int index);
+// Has a screen reader speak the current cell again, as it stands (a key that changed
+// nothing). Only while the canvas has the keyboard focus.
+void AnnounceAccessibleCurrentCell(WindowId canvas);
+// What a screen reader reads for a control instead of its text, where the text alone says
+// too little read out of its place.
+void SetAccessibleName(WindowId control, const std::string& name);
+// News for a screen reader, said with the control that has the keyboard focus once the
+// command at hand is done: before the current cell when the focus goes to (or stays on) a
+// canvas, else after the focused control's name ("Show solution, the solution is shown").
+void AnnounceNews(const std::string& news);
 
 // A modal message box with one OK button, owned by and centred over the window the game is
 // showing (the newest open window that takes input); returns when dismissed, with that

@@ -47,7 +47,13 @@ void ShowAboutDialog(WindowId parent, const std::string& productLine, const unsi
     CreateTextLabel(dialog, "Puzzles rated by the Vakido grading engine.", 290, 120, 300, 20);
     CreateTextLabel(dialog, "PNG decoding by libpng, windows by Qt.", 290, 142, 300, 20);
     CreateTextLabel(dialog, "Created using:", 290, 182, 300, 20);
-    CreateTextLabel(dialog, ToolLine(), 290, 204, 300, 20);
+    const WindowId tools = CreateTextLabel(dialog, ToolLine(), 290, 204, 300, 20);
+    // A screen reader speaks the dialog's text as it opens, but not a line of fewer than
+    // three words: the product line says it is a version, and the tool line its heading.
+    const size_t lastSpace = productLine.rfind(' ');
+    if (lastSpace != std::string::npos)
+        SetAccessibleName(product, productLine.substr(0, lastSpace) + ", version" + productLine.substr(lastSpace));
+    SetAccessibleName(tools, "Created using: " + ToolLine());
     const WindowId closeButton = CreatePushButton(dialog, "Close", 490, 256, 94, 28, true);
 
     AddShortcut(dialog, keyEscape, closeShortcut);

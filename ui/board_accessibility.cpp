@@ -1,5 +1,7 @@
 #include "ui/board_accessibility.h"
 
+#include "board/puzzle_start.h"
+#include "grading/technique_codes.h"
 #include "platform/gui.h"
 #include "ui/main_window.h"
 
@@ -25,4 +27,10 @@ void UpdateBoardAccessibility()
     for (CellNumber n = 1; n <= 81; ++n)
         SetAccessibleCell(boardCanvas, static_cast<int>(n - 1), CellDescription(n), static_cast<int>(board.value[n]));
     SetAccessibleCurrentCell(boardCanvas, static_cast<int>(gameState.selectedCell - 1));
+}
+
+void AnnounceNewPuzzle(Level level, int64_t number)
+{
+    AnnounceNews(LevelName(level) + " #" + std::to_string(number) + ", " + std::to_string(board.record.givenCount) +
+                 " given digits, hardest technique: " + std::string(TechniqueName(board.record.hardestTechnique)) + ".");
 }

@@ -4,7 +4,9 @@
 
 #include "board/board.h"
 #include "platform/gui.h"
+#include "ui/board_accessibility.h"
 #include "ui/board_rendering.h"
+#include "ui/main_window.h"
 
 namespace {
 
@@ -12,6 +14,16 @@ void Select(int64_t row, int64_t column)
 {
     gameState.selectedCell = row * 9 + column + 1;
     DrawBoard();
+}
+
+// A digit or a clearing key. When it changed nothing that a screen reader would hear (a
+// given cell, the digit already there, a cell already empty), the cell is said again, so
+// that every key is answered.
+void Enter(int64_t digit)
+{
+    const std::string before = CellDescription(gameState.selectedCell);
+    EnterDigit(digit);
+    if (CellDescription(gameState.selectedCell) == before) AnnounceAccessibleCurrentCell(boardCanvas);
 }
 
 // Pixels back to layout units: halves go to the even neighbour (nearbyint in the default
@@ -35,8 +47,8 @@ void HandleBoardEvent()
         break;
     }
     case CanvasInput::Character:
-        if (event.character >= U'1' && event.character <= U'9') EnterDigit(event.character - U'0');
-        else if (event.character == U'0' || event.character == U' ') EnterDigit(0);
+        if (event.character >= U'1' && event.character <= U'9') Enter(event.character - U'0');
+        else if (event.character == U'0' || event.character == U' ') Enter(0);
         break;
     case CanvasInput::KeyDown:
         switch (event.keyCode) {
@@ -45,7 +57,7 @@ void HandleBoardEvent()
         case keyRight: Select(row, (column + 1) % 9); break;
         case keyDown: Select((row + 1) % 9, column); break;
         case keyDelete:
-        case keyBackspace: EnterDigit(0); break;
+        case keyBackspace: Enter(0); break;
         default: break;
         }
         break;

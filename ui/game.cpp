@@ -54,7 +54,10 @@ bool DispatchMainEvent(const Event& event)
         } else if (control == hintButton) {
             if (loaded) GiveHint();
         } else if (control == showSolutionButton) {
-            if (loaded) ShowSolution();
+            if (loaded) {
+                ShowSolution();
+                AnnounceNews("the solution is shown.");  // the focus stays where it was
+            }
         } else if (control == aboutButton) {
             ShowAboutDialog(mainWindow, "Vakido 1.00", logoStart, logoEnd);
             SetFocus(boardCanvas);

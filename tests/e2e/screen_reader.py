@@ -1,5 +1,10 @@
 #!/usr/bin/python3
-"""Reads the real game as a screen reader does, over AT-SPI, and plays a little of it.
+"""Reads the real game's accessible tree over AT-SPI, and plays a little of it.
+
+What a screen reader says is tested with the real one (orca_speech.py). This test holds the
+tree that it reads to what the game shows: the roles of the windows, the board's cells and
+their names and values, and the focus events that carry every change of the cell in play
+(a screen reader speaks what gains the focus, not a name that changes).
 
 Run inside a display and a D-Bus session (screen_reader.sh sets them up):
     screen_reader.py VAKIDO GIVENS SOLUTION
@@ -7,6 +12,7 @@ VAKIDO is a game with one-puzzle files beside it; GIVENS and SOLUTION are that E
 puzzle's 81 digits. Exit status 0 when every check passed.
 """
 import os
+import re
 import subprocess
 import sys
 import time
@@ -82,25 +88,26 @@ game = subprocess.Popen([vakido], stdout=subprocess.DEVNULL, stderr=subprocess.D
 try:
     # The desktop's list of applications can come back empty at first: poll it.
     app = wait_for("the game on the accessibility bus", the_game, 30)
-    board = wait_for("the board table", lambda: find(app, "table", "Sudoku board"))
+    frame = wait_for("the main window", lambda: find(app, "frame", "Vakido - Easy #1"))
+    board = wait_for("the board table", lambda: find(frame, "table", "Sudoku board"))
     if board.childCount != 81:
         fail("the board has %d cells, not 81" % board.childCount)
-    table = board.queryTable()
-    if (table.nRows, table.nColumns) != (9, 9):
-        fail("the board is %d x %d, not 9 x 9" % (table.nRows, table.nColumns))
 
     # Every cell reads as the puzzle on the board: its givens, the rest empty.
-    wait_for("the first puzzle's cells", lambda: board.getChildAtIndex(0).name.startswith("Row 1, column 1: "))
+    # The cell in play may carry the news of the new puzzle before its own name, until it is
+    # said or the selection leaves it.
+    news = r"(Easy #1, %d given digits, hardest technique: [^.]+\. )?" % sum(g != "0" for g in givens)
+    wait_for("the first puzzle's cells", lambda: "Row 1, column 1: " in board.getChildAtIndex(0).name)
     for index in range(81):
         cell = board.getChildAtIndex(index)
         digit = int(givens[index])
         expected = cell_name(index, "%d, given" % digit if digit else "empty")
-        if cell.name != expected:
+        if not re.fullmatch((news if index == 0 else "") + re.escape(expected), cell.name):
             fail("cell %d reads %r, not %r" % (index, cell.name, expected))
         if cell.queryValue().currentValue != digit:
             fail("cell %d has the value %s, not %d" % (index, cell.queryValue().currentValue, digit))
-        if table.getAccessibleAt(index // 9, index % 9).name != expected:
-            fail("the table's cell at row %d, column %d is another" % (index // 9, index % 9))
+        if cell.getRoleName() != "table cell" or cell.getIndexInParent() != index:
+            fail("cell %d is a %s at index %d" % (index, cell.getRoleName(), cell.getIndexInParent()))
     print("read the board: %d givens, %d empty cells" % (sum(g != "0" for g in givens), givens.count("0")))
 
     # The keyboard: give the window the input focus (there is no window manager), then
@@ -133,13 +140,14 @@ try:
     for _ in range((target % 9 - 1) % 9):
         xdotool("key", "Right")
     wait_for("the focus on the first empty cell", lambda: events and events[-1] == cell_name(target, "empty"))
+    # A typed digit is heard only when the cell gains the focus again with its new name.
     wrong = int(solution[target]) % 9 + 1
     xdotool("type", str(wrong))
+    wait_for("the focus on the typed digit", lambda: events[-1] == cell_name(target, str(wrong)))
     typed = board.getChildAtIndex(target)
-    wait_for("the typed digit", lambda: typed.name == cell_name(target, str(wrong)))
-    if typed.queryValue().currentValue != wrong:
-        fail("the typed cell's value is %s" % typed.queryValue().currentValue)
-    print("heard the typed digit: " + typed.name)
+    if typed.name != cell_name(target, str(wrong)) or typed.queryValue().currentValue != wrong:
+        fail("the typed cell reads %r with the value %s" % (typed.name, typed.queryValue().currentValue))
+    print("the focus carried the typed digit: " + events[-1])
 
     # Check, through its accessible action; the message box reads as text.
     check = find(app, "push button", "Check")
@@ -154,25 +162,26 @@ try:
     if ok is None:
         fail("no OK button in the message box")
     ok.queryAction().doAction(0)
-    wait_for("the mark", lambda: typed.name == cell_name(target, "%d, marked wrong" % wrong))
-    print("heard the mark: " + typed.name)
+    wait_for("the focus on the marked cell", lambda: events and events[-1] == cell_name(target, "%d, marked wrong" % wrong))
+    print("the focus came back to the marked cell: " + events[-1])
 
     # A level switch through a radio button's action.
     medium = find(app, "radio button", "Medium")
     medium.queryAction().doAction(0)
-    wait_for("the Medium puzzle", lambda: find(app, "filler", "Vakido - Medium #1") or find(app, "frame", "Vakido - Medium #1"))
+    wait_for("the Medium puzzle", lambda: find(app, "frame", "Vakido - Medium #1"))
     if not medium.getState().contains(pyatspi.STATE_CHECKED):
         fail("Medium is not checked")
     print("switched to Medium: the window reads 'Vakido - Medium #1'")
 
-    # The About dialog reads as Qt reads a dialog: its labels, and a Close button that closes it.
+    # The About dialog is a dialog: its labels, and a Close button that closes it.
     find(app, "push button", "About Vakido").queryAction().doAction(0)
-    product = wait_for("the About dialog", lambda: find(app, "label", "Vakido 1.00"))
-    if find(app, "label", "Created using:") is None:
-        fail("the About dialog lacks its tool heading")
+    dialog = wait_for("the About dialog", lambda: find(app, "dialog", "About"))
+    product = find(dialog, "label", "Vakido, version 1.00")
+    if product is None or find(dialog, "label", "Created using:") is None:
+        fail("the About dialog lacks its product line or its tool heading")
     print("the About dialog reads: " + product.name)
-    find(app, "push button", "Close").queryAction().doAction(0)
-    wait_for("the About dialog to close", lambda: find(app, "label", "Vakido 1.00") is None)
+    find(dialog, "push button", "Close").queryAction().doAction(0)
+    wait_for("the About dialog to close", lambda: find(app, "dialog", "About") is None)
 finally:
     game.kill()
     game.wait()

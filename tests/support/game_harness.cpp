@@ -16,6 +16,7 @@
 
 #include "board/board.h"
 #include "grading/grid_geometry.h"
+#include "platform/accessibility.h"
 #include "platform/qt_access.h"
 #include "puzzles/puzzle_file_writer.h"
 #include "puzzles/puzzle_lookup.h"
@@ -76,6 +77,12 @@ void StartTestPlatform()
     answerTimer->start(5);
 }
 
+void ListenAsAScreenReader(bool on)
+{
+    StartTestPlatform();
+    PretendAScreenReaderListens(on);
+}
+
 void AnswerMessageBoxesEvery(int milliseconds)
 {
     StartTestPlatform();
@@ -119,6 +126,7 @@ void PumpEvents()
         DispatchMainEvent(WaitForEvent());
         QApplication::processEvents();
     }
+    SayPendingNews();  // as the main loop's next wait would
 }
 
 PuzzleRecord SampleRecord()

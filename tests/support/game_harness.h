@@ -24,6 +24,11 @@ struct SeenMessageBox {
 // Starts the platform once for the test program; message boxes are answered from then on.
 void StartTestPlatform();
 
+// The platform acts as if a screen reader listened, or as it finds. (Qt's offscreen
+// platform never has one, and then sends no accessibility events at all: what a screen
+// reader hears is tested with the real one, tests/e2e/orca_speech.py.)
+void ListenAsAScreenReader(bool listening);
+
 // How soon an open message box is answered: every 5 ms unless told otherwise.
 void AnswerMessageBoxesEvery(int milliseconds);
 

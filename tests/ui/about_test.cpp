@@ -1,6 +1,7 @@
 // The About dialog: its content, its own loop, and the ways it closes.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -37,12 +38,15 @@ struct Content {
     bool mainEnabledMeanwhile = true;
     bool mainControlsDrawnEnabled = true;
     QFont productFont;
+    QAccessible::Role role = QAccessible::NoRole;
+    std::vector<std::string> spokenLabels;  // the labels as a screen reader reads them
 };
 
 Content ReadContent(QWidget* dialog)
 {
     Content content;
     content.size = dialog->size();
+    content.role = QAccessible::queryAccessibleInterface(dialog)->role();
     content.mainEnabledMeanwhile = IsWindowEnabled(mainWindow);
     for (QWidget* control : WidgetOf(mainWindow)->findChildren<QWidget*>())
         content.mainControlsDrawnEnabled &= control->isEnabled();
@@ -53,6 +57,7 @@ Content ReadContent(QWidget* dialog)
             continue;
         }
         content.labels.push_back(label->text().toStdString());
+        content.spokenLabels.push_back(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name).toStdString());
         content.labelPlaces.push_back(label->geometry());
         if (label->text() == "Vakido 1.00") content.productFont = label->font();
     }
@@ -123,6 +128,11 @@ TEST_F(About, ShowsItsContentAndClosesEveryWay)
     EXPECT_EQ(first.labelPlaces[0], QRect(290, 24, 300, 46));
     EXPECT_EQ(first.labelPlaces[5], QRect(290, 204, 300, 20));
     EXPECT_TRUE(first.productFont.bold());
+    // A dialog to a screen reader, which speaks its text as it opens, but no line of fewer
+    // than three words.
+    EXPECT_EQ(first.role, QAccessible::Dialog);
+    EXPECT_EQ(first.spokenLabels[0], "Vakido, version 1.00");
+    EXPECT_EQ(first.spokenLabels[5], "Created using: " + ToolLine());
     EXPECT_EQ(first.productFont.pointSize(), 12);
 }
 
