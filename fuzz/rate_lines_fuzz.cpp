@@ -1,8 +1,9 @@
-// Fuzz target over `rate`'s input: any bytes, read as lines, give for every puzzle line
-// either one result line that repeats the puzzle (followed by its steps with --explain), or
-// one error line that names the line; blank and '#' lines give nothing. As JSON, every
-// puzzle line gives one object that parses, with an "error" for the malformed ones.
-// Nothing crashes, and an error always sets status 1.
+// Fuzz target over `rate`'s input: any bytes give, for every puzzle the reader finds (a
+// line, or a grid of 9 lines), either one result line that repeats the puzzle (followed by
+// its steps with --explain), or one error line that names its place; blank and '#' lines
+// give nothing. As JSON, every puzzle gives one object that parses, with an "error" for the
+// malformed ones and those that cannot be rated. Nothing crashes, and a malformed puzzle
+// always sets status 1.
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "generator/commands.h"
+#include "generator/puzzle_input.h"
 #include "grading/grid_geometry.h"
 
 static int CountLines(const std::string& text)
@@ -28,14 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     int puzzleLines = 0;
     std::istringstream lines(input);
-    for (std::string line; std::getline(lines, line);)
-        puzzleLines += line.find_first_not_of(" \t\r") != std::string::npos && line[0] != '#';
+    PuzzleReader reader({}, lines);
+    for (PuzzleText puzzle; reader.Next(puzzle);) ++puzzleLines;
 
     std::istringstream in(input);
     std::ostringstream out, err;
     const RateFormat formats[] = {RateFormat::Plain, RateFormat::Steps, RateFormat::Explain, RateFormat::Json};
     const RateFormat format = formats[size % 4];
-    const int status = RunRate(in, out, err, 4, format);
+    const int status = RunRate({}, in, out, err, 4, format);
     if (format == RateFormat::Json) {
         int objects = 0, malformed = 0;
         std::istringstream jsonLines(out.str());
@@ -56,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Require((status != 0) == (errors > 0));
     std::istringstream errorLines(err.str());
     for (std::string line; std::getline(errorLines, line);)
-        Require(line.rfind("vakidogenerator: line ", 0) == 0 && line.size() > 30);
+        Require(line.rfind("-:", 0) == 0 && line.size() > 20);
     std::istringstream resultLines(results_text);
     for (std::string line; std::getline(resultLines, line);) {
         Require(line.size() > 82 && line[81] == '\t');

@@ -45,16 +45,16 @@ int RunBench(int count, int jobs, std::ostream& out)
     for (int level = 1; level <= 4; ++level) {
         std::vector<PuzzleRecord> kept;
         for (int threads : {1, jobs}) {
-            uint64_t attempts = 0;
             const auto start = Clock::now();
             const LevelOutcome outcome =
                 MakeLevel(7, LevelRequest{level, count, DefaultGivenRange(level)}, Symmetry::None, threads, never, nullptr);
             kept = outcome.records;
-            attempts = outcome.attempts;
             const double seconds = SecondsSince(start);
+            // The attempts the puzzles took, and those made: attempts run in batches side by
+            // side, so a few past the last puzzle kept are made too.
             out << "level " << level << ", " << threads << " thread(s): " << kept.size() / seconds << " puzzles/s, "
-                << attempts << " attempts for " << kept.size() << " puzzles, " << std::setprecision(2) << seconds
-                << std::setprecision(0) << " s\n";
+                << kept.size() << " puzzles from " << outcome.attemptsUsed << " attempts (" << outcome.attempts
+                << " made), " << std::setprecision(2) << seconds << std::setprecision(0) << " s\n";
             if (jobs == 1) break;
         }
         out << "level " << level << " mix: " << Mix(kept) << "\n";

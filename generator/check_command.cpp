@@ -6,6 +6,7 @@
 #include "generator/commands.h"
 #include "generator/puzzle_input.h"
 #include "generator/record_check.h"
+#include "grading/technique_codes.h"
 
 namespace {
 
@@ -44,6 +45,9 @@ OpenedFile Open(const std::string& path)
     return opened;
 }
 
+// A record as a person counts it, and as the game's title shows it: the first is #1.
+std::string Number(int64_t index) { return std::to_string(index + 1).insert(0, 1, '#'); }
+
 std::string Digits(const uint8_t* cells)
 {
     std::string text(81, '0');
@@ -75,11 +79,11 @@ int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostr
                 problem = "cannot be read";
             } else if (problem = CheckRecord(record, opened.level); problem.empty()) {
                 const auto [first, isNew] = firstSeen.emplace(std::string(reinterpret_cast<const char*>(record.givens), 81), i);
-                if (!isNew) problem = "the same puzzle as record " + std::to_string(first->second);
+                if (!isNew) problem = "the same puzzle as " + Number(first->second);
             }
             if (problem.empty()) continue;
-            if (bad++ < 10) err << path << ": record " << i << ": " << problem << "\n";
-            if (firstProblem.empty()) firstProblem = "record " + std::to_string(i) + ": " + problem;
+            if (bad++ < 10) err << path << ": " << Number(i) << ": " << problem << "\n";
+            if (firstProblem.empty()) firstProblem = Number(i) + ": " + problem;
         }
         if (opened.whole < opened.count) {
             const std::string problem = "recordCount " + std::to_string(opened.count) + " but the file ends after " +
@@ -110,12 +114,12 @@ int RunDump(const std::string& path, std::ostream& out, std::ostream& err)
     for (int64_t i = 0; i < opened.count; ++i) {
         PuzzleRecord record;
         if (i >= opened.whole || !ReadPuzzle(opened.file, i, record)) {
-            err << path << ": record " << i << " is missing or cut short\n";
+            err << path << ": " << Number(i) << " is missing or cut short\n";
             status = 1;
             break;
         }
-        out << i << ' ' << Digits(record.givens) << ' ' << Digits(record.solution) << ' ' << int(record.givenCount) << ' '
-            << int(record.hardestTechnique) << "\n";
+        out << Number(i) << ' ' << Digits(record.givens) << ' ' << Digits(record.solution) << ' ' << int(record.givenCount)
+            << ' ' << int(record.hardestTechnique) << ' ' << TechniqueName(record.hardestTechnique) << "\n";
     }
     ClosePuzzleFile(opened.file);
     return status;

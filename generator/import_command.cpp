@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <set>
 
@@ -32,14 +31,6 @@ void OnInterrupt(int)
     static const char message[] = "vakidogenerator: interrupted; no file was changed\n";
     (void)!::write(STDERR_FILENO, message, sizeof message - 1);
     ::_exit(130);
-}
-
-// One puzzle line as `rate` reads it, followed by nothing or by whitespace and anything
-// (a rating or a source, as lists often carry).
-bool ParseImportLine(const std::string& line, uint8_t grid[81])
-{
-    if (line.size() > 81 && line[81] != ' ' && line[81] != '\t' && line[81] != '\r') return false;
-    return ParsePuzzleLine(line.substr(0, 81), grid).empty();
 }
 
 struct LevelFile {
@@ -77,15 +68,9 @@ int RunImport(const ImportOptions& options, std::istream& standardInput, std::os
         return 1;
     }
     // Every file named must be there to read before anything is imported.
-    bool unreadable = false;
-    for (const std::string& name : options.files) {
-        if (name == "-") continue;
-        if (const std::string reason = ReadableFileProblem(name); !reason.empty()) {
-            err << "vakidogenerator: cannot read " << name << ": " << reason << "\n";
-            unreadable = true;
-        }
-    }
-    if (unreadable) {
+    PuzzleReader reader(options.files, standardInput);
+    if (!reader.Problems().empty()) {
+        for (const std::string& problem : reader.Problems()) err << "vakidogenerator: " << problem << "\n";
         err << "vakidogenerator: nothing was imported\n";
         return 1;
     }
@@ -118,70 +103,48 @@ int RunImport(const ImportOptions& options, std::istream& standardInput, std::os
     }
 
     int rejected = 0;
-    // Reads one input to its end; false, with the reason said, when reading it fails.
-    auto importFrom = [&](std::istream& in, const std::string& name) {
-        std::string line;
-        for (long number = 1; std::getline(in, line); ++number) {
-            if (number == 1) StripByteOrderMark(line);
-            if (IsSkippedLine(line)) continue;
-            auto reject = [&](const char* reason) {
-                err << name << ":" << number << ": " << reason << "\n";
-                ++rejected;
-            };
-            PuzzleRecord record{};
-            if (!ParseImportLine(line, record.givens)) {
-                reject("malformed line");
-                continue;
-            }
-            if (!LoadGrid(record.givens)) {  // a given that an earlier one rules out
-                reject("givens in conflict");
-                continue;
-            }
-            const int solutions = CountSolutions(record.givens, 2, record.solution);
-            if (solutions == 0) {
-                reject("no solution");
-                continue;
-            }
-            if (solutions > 1) {
-                reject("more than one solution");
-                continue;
-            }
-            const TechniqueCode hardest = RatePuzzle(record.givens).hardest;
-            if (hardest == 0) {
-                reject("needs techniques beyond the ladder");
-                continue;
-            }
-            LevelFile& file = files[TechniqueLevel(hardest)];
-            if (!seen.emplace(reinterpret_cast<const char*>(record.givens), 81).second) {
-                ++file.duplicates;
-                continue;
-            }
-            for (uint8_t given : record.givens) record.givenCount = static_cast<uint8_t>(record.givenCount + (given != 0));
-            record.hardestTechnique = static_cast<uint8_t>(hardest);
-            file.records.push_back(record);
-            ++file.added;
-        }
-        if (!in.bad()) return true;
-        err << "vakidogenerator: cannot read " << (name == "-" ? "standard input" : name) << ": "
-            << (errno != 0 ? std::strerror(errno) : "read error") << "; nothing was imported\n";
-        return false;
-    };
-    std::vector<std::string> inputs = options.files;
-    if (inputs.empty()) inputs = {"-"};
-    for (const std::string& name : inputs) {
-        if (name == "-") {
-            errno = 0;
-            if (!importFrom(standardInput, "-")) return 1;
+    for (PuzzleText puzzle; reader.Next(puzzle);) {
+        auto reject = [&](const std::string& reason) {
+            err << puzzle.Place() << ": " << reason << "\n";
+            ++rejected;
+        };
+        PuzzleRecord record{};
+        if (const std::string problem = puzzle.problem.empty() ? ParsePuzzleLine(puzzle.text, record.givens) : puzzle.problem;
+            !problem.empty()) {
+            reject(problem);
             continue;
         }
-        errno = 0;
-        std::ifstream in(name);
-        if (!in) {
-            err << "vakidogenerator: cannot read " << name << ": " << std::strerror(errno) << "; nothing was imported\n";
-            return 1;
+        if (!LoadGrid(record.givens)) {  // a given that an earlier one rules out
+            reject("givens in conflict");
+            continue;
         }
-        errno = 0;
-        if (!importFrom(in, name)) return 1;
+        const int solutions = CountSolutions(record.givens, 2, record.solution);
+        if (solutions == 0) {
+            reject("no solution");
+            continue;
+        }
+        if (solutions > 1) {
+            reject("more than one solution");
+            continue;
+        }
+        const TechniqueCode hardest = RatePuzzle(record.givens).hardest;
+        if (hardest == 0) {
+            reject("needs techniques beyond the ladder");
+            continue;
+        }
+        LevelFile& file = files[TechniqueLevel(hardest)];
+        if (!seen.emplace(reinterpret_cast<const char*>(record.givens), 81).second) {
+            ++file.duplicates;
+            continue;
+        }
+        for (uint8_t given : record.givens) record.givenCount = static_cast<uint8_t>(record.givenCount + (given != 0));
+        record.hardestTechnique = static_cast<uint8_t>(hardest);
+        file.records.push_back(record);
+        ++file.added;
+    }
+    if (!reader.ReadError().empty()) {
+        err << "vakidogenerator: " << reader.ReadError() << "; nothing was imported\n";
+        return 1;
     }
 
     writing = true;

@@ -93,10 +93,15 @@ int main(int argc, char** argv)
 
     int maxLevel = 4;
     bool withSteps = false, explain = false, json = false;
+    const std::string puzzleLines =
+        "A puzzle is the first field of a line (anything after a space or tab is ignored): 81 characters, digits with 0 "
+        "or . for an empty cell; or a grid of 9 lines of 9. Blank lines and lines starting with # are skipped.";
+    std::vector<std::string> rateFiles, solveFiles;
     auto* rateCommand = app.add_subcommand(
-        "rate", "Rate puzzles read from stdin, one per line: 81 characters, digits with 0 or . for an empty cell; blank "
-                "lines and lines starting with # are skipped. Prints PUZZLE<TAB>CODE<TAB>LEVEL<TAB>NAME, with 0<TAB>0<TAB>- "
-                "when the givens conflict or the ladder stops with cells empty.");
+        "rate", "Rate puzzles read from the files named, in order, or from standard input. " + puzzleLines +
+                    " Prints PUZZLE<TAB>CODE<TAB>LEVEL<TAB>NAME, with 0<TAB>0<TAB>- when the givens conflict or the "
+                    "ladder stops with cells empty; solve and import read these lines as they are.");
+    rateCommand->add_option("files", rateFiles, "Files to read (default: standard input; - names it)");
     rateCommand->add_option("--max-level", maxLevel, "Highest level of technique the ladder may use")
         ->capture_default_str()->check(CLI::Range(1, 4));
     auto* stepsFlag = rateCommand->add_flag("--steps", withSteps, "Add a fifth field: the code of every step, in order");
@@ -112,9 +117,10 @@ int main(int argc, char** argv)
 
     int solveCount = 2;
     auto* solveCommand = app.add_subcommand(
-        "solve", "Solve puzzles read from stdin, as `rate` reads them. Prints PUZZLE<TAB>SOLUTION, the first solution or "
-                 "- when there is none; with --count, PUZZLE<TAB>COUNT, the solutions found up to N. Conflicting givens "
-                 "have no solution.");
+        "solve", "Solve puzzles read from the files named, or from standard input, as rate reads them. Prints "
+                 "PUZZLE<TAB>SOLUTION, the first solution or - when there is none; with --count, PUZZLE<TAB>COUNT, the "
+                 "solutions found up to N. Conflicting givens have no solution.");
+    solveCommand->add_option("files", solveFiles, "Files to read (default: standard input; - names it)");
     auto* solveCountOption =
         solveCommand->add_option("--count", solveCount, "Count the solutions, up to N")->check(CLI::Range(1, 1000000))
             ->expected(0, 1)->default_str("2");
@@ -123,10 +129,9 @@ int main(int argc, char** argv)
 
     ImportOptions import;
     auto* importCommand = app.add_subcommand(
-        "import", "Add your own puzzles to the game's files: one puzzle a line (81 characters, digits with 0 or . for an "
-                  "empty cell; anything after whitespace is ignored). Each is solved and rated and added to the file of "
-                  "its level; rejects are listed as FILE:LINE: reason. Exit status 0 when nothing was rejected, 1 when "
-                  "something was.");
+        "import", "Add your own puzzles to the game's files, read as rate reads them. Each is solved and rated and added "
+                  "to the file of its level; rejects are listed as FILE:LINE: reason. Exit status 0 when nothing was "
+                  "rejected, 1 when something was.");
     importCommand->add_option("-o,--out", import.outDirectory, "Directory of the level files (must exist)")
         ->capture_default_str();
     importCommand->add_option("files", import.files, "Files to read (default: standard input; - names it)");
@@ -134,13 +139,15 @@ int main(int argc, char** argv)
     std::vector<std::string> checkFiles;
     auto* checkCommand = app.add_subcommand(
         "check", "Verify puzzle files: header, every counted record present, and for each record a valid complete "
-                 "solution, givens that agree with it, the given count, a unique solution, and a rating and level that "
-                 "match a fresh rating.");
+                 "solution, givens that agree with it, the given count, a unique solution, a rating and level that "
+                 "match a fresh rating, and a puzzle no earlier record holds. Records are numbered #1 onwards, as the "
+                 "game's title numbers them; cells r1c1 to r9c9.");
     checkCommand->add_option("files", checkFiles, "Puzzle files")->required();
 
     std::string dumpFile;
-    auto* dumpCommand = app.add_subcommand("dump", "Print a file's header, then index, givens, solution, givenCount and "
-                                                   "hardestTechnique of every record");
+    auto* dumpCommand = app.add_subcommand("dump", "Print a file's header, then #N, givens, solution, givenCount, "
+                                                   "hardestTechnique and its name for every record: #N is the puzzle the "
+                                                   "game's title calls Easy #N (or Medium, Hard, Expert #N)");
     dumpCommand->add_option("file", dumpFile, "Puzzle file")->required();
 
     int benchCount = 100;
@@ -156,7 +163,8 @@ int main(int argc, char** argv)
     bool commandNamed = false;
     for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))
         commandNamed |= !args.empty() && args.back() == command->get_name();
-    const bool askedForInfo = !args.empty() && (args.back() == "-h" || args.back() == "--help" || args.back() == "--version");
+    const bool askedForInfo = !args.empty() && (args.back() == "-h" || args.back() == "--help" ||
+                                                args.back() == "--help-all" || args.back() == "--version");
     if (!commandNamed && !askedForInfo) args.push_back("generate");
     // The top-level help shows every command with its options.
     if (args.size() == 1 && (args.back() == "-h" || args.back() == "--help")) args.back() = "--help-all";
@@ -192,10 +200,10 @@ int main(int argc, char** argv)
                                   : explain   ? RateFormat::Explain
                                   : withSteps ? RateFormat::Steps
                                               : RateFormat::Plain;
-        return finish(RunRate(std::cin, out, std::cerr, maxLevel, format, lineJobs));
+        return finish(RunRate(rateFiles, std::cin, out, std::cerr, maxLevel, format, lineJobs));
     }
     if (*solveCommand)
-        return finish(RunSolve(std::cin, out, std::cerr,
+        return finish(RunSolve(solveFiles, std::cin, out, std::cerr,
                                solveCountOption->count() ? std::optional<int>(solveCount) : std::nullopt, lineJobs));
     if (*importCommand) return finish(RunImport(import, std::cin, out, std::cerr));
     if (*checkCommand) return finish(RunCheck(checkFiles, out, std::cerr));

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 
 bool IsSkippedLine(const std::string& line)
 {
@@ -59,4 +60,125 @@ std::string ReadableFileProblem(const std::string& path)
     else if (S_ISDIR(info.st_mode)) problem = std::strerror(EISDIR);
     ::close(fd);
     return problem;
+}
+
+std::string FirstField(const std::string& line)
+{
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos) return {};
+    const size_t end = line.find_first_of(" \t\r", start);
+    return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+namespace {
+
+// A row of a grid written over 9 lines: 9 digits or dots, nothing else.
+bool IsGridRow(const std::string& field)
+{
+    return field.size() == 9 && field.find_first_not_of("0123456789.") == std::string::npos;
+}
+
+std::string CannotRead(const std::string& name, int error)
+{
+    return "cannot read " + (name == "-" ? std::string("standard input") : name) + ": " +
+           (error != 0 ? std::strerror(error) : "read error");
+}
+
+}  // namespace
+
+PuzzleReader::PuzzleReader(const std::vector<std::string>& names, std::istream& standardInput)
+    : names_(names.empty() ? std::vector<std::string>{"-"} : names), standardInput_(standardInput)
+{
+    for (const std::string& name : names_)
+        if (name != "-")
+            if (const std::string reason = ReadableFileProblem(name); !reason.empty())
+                problems_.push_back("cannot read " + name + ": " + reason);
+}
+
+bool PuzzleReader::OpenNext()
+{
+    if (nextName_ >= names_.size()) return false;
+    currentName_ = names_[nextName_++];
+    lineNumber_ = 0;
+    if (currentName_ == "-") {
+        current_ = &standardInput_;
+        return true;
+    }
+    errno = 0;
+    file_ = std::make_unique<std::ifstream>(currentName_, std::ios::binary);
+    if (!*file_) {
+        readError_ = CannotRead(currentName_, errno);
+        return false;
+    }
+    current_ = file_.get();
+    return true;
+}
+
+bool PuzzleReader::NextLine(std::string& line, long& number, std::string& source)
+{
+    if (held_) {
+        held_ = false;
+        line = std::move(heldLine_);
+        number = heldNumber_;
+        source = heldSource_;
+        return true;
+    }
+    for (;;) {
+        if (!current_ && !OpenNext()) return false;
+        errno = 0;
+        if (std::getline(*current_, line)) {
+            if (++lineNumber_ == 1) StripByteOrderMark(line);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            number = lineNumber_;
+            source = currentName_;
+            return true;
+        }
+        if (current_->bad()) {
+            readError_ = CannotRead(currentName_, errno);
+            return false;
+        }
+        current_ = nullptr;
+        file_.reset();
+    }
+}
+
+bool PuzzleReader::Next(PuzzleText& puzzle)
+{
+    std::string line, source;
+    long number = 0;
+    while (NextLine(line, number, source)) {
+        if (IsSkippedLine(line)) continue;
+        puzzle.source = source;
+        puzzle.line = number;
+        puzzle.problem.clear();
+        puzzle.text = FirstField(line);
+        if (!IsGridRow(puzzle.text)) return true;
+        // A grid: this row and the 8 below it, in the same input.
+        int rows = 1;
+        std::string next, nextSource;
+        long nextNumber = 0;
+        while (rows < 9 && NextLine(next, nextNumber, nextSource)) {
+            if (nextSource != source || !IsGridRow(FirstField(next))) {
+                held_ = true;
+                heldLine_ = std::move(next);
+                heldNumber_ = nextNumber;
+                heldSource_ = nextSource;
+                break;
+            }
+            puzzle.text += FirstField(next);
+            ++rows;
+        }
+        if (rows < 9)
+            puzzle.problem = "a grid of 9 lines of 9 ends after " + std::to_string(rows) + " line(s)";
+        return true;
+    }
+    return false;
+}
+
+bool PuzzleReader::Ready()
+{
+    if (held_) return true;
+    if (!current_) return nextName_ < names_.size() && names_[nextName_] != "-";
+    // Files never keep a reader waiting; standard input may, unless its lines are already in.
+    return current_ != &standardInput_ || current_->rdbuf()->in_avail() > 0;
 }

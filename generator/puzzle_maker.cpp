@@ -428,5 +428,6 @@ LevelOutcome MakeLevel(uint64_t seed, const LevelRequest& request, Symmetry symm
             break;
         }
     }
+    outcome.attemptsUsed = lastKept;
     return outcome;
 }

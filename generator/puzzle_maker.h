@@ -57,7 +57,8 @@ inline constexpr uint64_t hopelessFactor = 50;
 
 struct LevelOutcome {
     std::vector<PuzzleRecord> records;  // the puzzles kept, in attempt order
-    uint64_t attempts = 0;              // attempts made
+    uint64_t attempts = 0;              // attempts made (whole batches, run side by side)
+    uint64_t attemptsUsed = 0;          // of those, the ones up to the last puzzle kept
     int refused = 0;                    // puzzles of the level that failed CheckRecord, left out
     std::string firstRefusal;           // what was wrong with the first of them
     bool gaveUp = false;                // attempts stopped finding new puzzles: fewer than asked

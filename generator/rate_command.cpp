@@ -9,6 +9,7 @@
 #include "generator/line_batches.h"
 #include "generator/puzzle_input.h"
 #include "generator/step_text.h"
+#include "grading/grid_geometry.h"
 #include "grading/ladder.h"
 #include "grading/step_record.h"
 #include "grading/technique_codes.h"
@@ -50,21 +51,31 @@ std::string Dump(const nlohmann::ordered_json& object)
     return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+// Why the ladder gave no rating: the givens conflict, or it stops with cells still empty
+// (where it stopped is in candidateGrid, as the rating left it).
+std::string WhyUnrated(const uint8_t grid[81], const PuzzleRating& rating)
+{
+    if (rating.steps == 0 && !LoadGrid(grid)) return "givens in conflict";
+    int empty = 0;
+    for (int cell = 0; cell < 81; ++cell) empty += candidateGrid.placed[cell] == 0;
+    return "the ladder stops with " + std::to_string(empty) + " cell(s) empty";
+}
+
 }  // namespace
 
-int RunRate(std::istream& in, std::ostream& out, std::ostream& err, int maxLevel, RateFormat format, int jobs)
+int RunRate(const std::vector<std::string>& files, std::istream& standardInput, std::ostream& out, std::ostream& err,
+            int maxLevel, RateFormat format, int jobs)
 {
     const bool json = format == RateFormat::Json;
     const bool recordSteps = json || format == RateFormat::Explain;
-    return RunOverLines(in, out, err, jobs, [&](const std::string& read, long number) {
+    PuzzleReader reader(files, standardInput);
+    return RunOverPuzzles(reader, out, err, jobs, [&](const PuzzleText& puzzle) {
         LineResult result;
-        if (IsSkippedLine(read)) return result;
-        std::string line = read;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         uint8_t grid[81];
-        if (const std::string problem = ParsePuzzleLine(line, grid); !problem.empty()) {
-            if (json) result.out = Dump(JsonError(line, "malformed line: " + problem)) + '\n';
-            else result.err = "vakidogenerator: line " + std::to_string(number) + ": " + problem + "\n";
+        if (const std::string problem = puzzle.problem.empty() ? ParsePuzzleLine(puzzle.text, grid) : puzzle.problem;
+            !problem.empty()) {
+            if (json) result.out = Dump(JsonError(puzzle.text, "malformed line: " + problem)) + '\n';
+            else result.err = puzzle.Place() + ": " + problem + "\n";
             result.failed = true;
             return result;
         }
@@ -72,11 +83,11 @@ int RunRate(std::istream& in, std::ostream& out, std::ostream& err, int maxLevel
         thread_local std::vector<StepRecord> steps;
         const PuzzleRating rating = RatePuzzle(grid, maxLevel, format == RateFormat::Steps ? &codes : nullptr,
                                                recordSteps ? &steps : nullptr);
+        const std::string unrated = rating.hardest == 0 ? WhyUnrated(grid, rating) : std::string();
         if (json) {
-            const std::string asRead = line.substr(0, 81);
-            if (rating.steps == 0 && rating.hardest == 0 && !LoadGrid(grid)) result.out = Dump(JsonError(asRead, "givens in conflict"));
-            else result.out = Dump(JsonOf(asRead, rating, steps));
-            result.out += '\n';
+            nlohmann::ordered_json object = JsonOf(puzzle.text, rating, steps);
+            if (!unrated.empty()) object["error"] = unrated;
+            result.out = Dump(object) + '\n';
             return result;
         }
         std::string& text = result.out;
@@ -96,8 +107,10 @@ int RunRate(std::istream& in, std::ostream& out, std::ostream& err, int maxLevel
             }
         }
         text += '\n';
-        if (format == RateFormat::Explain)
+        if (format == RateFormat::Explain) {
             for (size_t i = 0; i < steps.size(); ++i) text += "  " + std::to_string(i + 1) + ". " + StepText(steps[i]) + '\n';
+            if (!unrated.empty()) text += "  not rated: " + unrated + '\n';
+        }
         return result;
     });
 }

@@ -30,7 +30,8 @@ std::string CheckRecord(const PuzzleRecord& record, int level)
         if (record.givens[i] == 0) continue;
         ++givens;
         if (record.givens[i] != record.solution[i])
-            return "given " + std::to_string(record.givens[i]) + " at cell " + std::to_string(i) + " disagrees with the solution";
+            return "given " + std::to_string(record.givens[i]) + " at r" + std::to_string(i / 9 + 1) + "c" +
+                   std::to_string(i % 9 + 1) + " disagrees with the solution";
     }
     if (givens != record.givenCount)
         return "givenCount " + std::to_string(record.givenCount) + " but " + std::to_string(givens) + " givens";

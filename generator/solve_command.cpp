@@ -7,14 +7,16 @@
 #include "generator/puzzle_input.h"
 #include "generator/solution_counter.h"
 
-int RunSolve(std::istream& in, std::ostream& out, std::ostream& err, std::optional<int> countLimit, int jobs)
+int RunSolve(const std::vector<std::string>& files, std::istream& standardInput, std::ostream& out, std::ostream& err,
+             std::optional<int> countLimit, int jobs)
 {
-    return RunOverLines(in, out, err, jobs, [&](const std::string& line, long number) {
+    PuzzleReader reader(files, standardInput);
+    return RunOverPuzzles(reader, out, err, jobs, [&](const PuzzleText& puzzle) {
         LineResult result;
-        if (IsSkippedLine(line)) return result;
         uint8_t grid[81];
-        if (const std::string problem = ParsePuzzleLine(line, grid); !problem.empty()) {
-            result.err = "vakidogenerator: line " + std::to_string(number) + ": " + problem + "\n";
+        if (const std::string problem = puzzle.problem.empty() ? ParsePuzzleLine(puzzle.text, grid) : puzzle.problem;
+            !problem.empty()) {
+            result.err = puzzle.Place() + ": " + problem + "\n";
             result.failed = true;
             return result;
         }

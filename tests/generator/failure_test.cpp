@@ -126,10 +126,10 @@ TEST(Failures, EachFailureIsSaidWithItsReason)
         {"a byte-order mark before rate's first line", "rate", bom + puzzle, 0, {samplePuzzle + "\t1\t1\tNaked single"}},
         {"a byte-order mark before solve's first line", "solve", bom + puzzle, 0, {samplePuzzle + "\t" + sampleSolution}},
         {"a character that is not a digit", "rate", samplePuzzle.substr(0, 80) + "\xC3\xA9\n", 1,
-         {"line 1: unexpected character '\xC3\xA9' at column 81"}},
+         {"-:1: unexpected character '\xC3\xA9' at column 81"}},
         {"characters counted, not bytes", "rate", samplePuzzle.substr(0, 79) + "\xC3\xA9\n", 1,
-         {"line 1: expected 81 characters, found 80"}},
-        {"a puzzle twice in one file", "check " + Quoted(duplicates), "", 1, {"record 2: the same puzzle as record 0"}},
+         {"-:1: expected 81 characters, found 80"}},
+        {"a puzzle twice in one file", "check " + Quoted(duplicates), "", 1, {"#3: the same puzzle as #1"}},
     };
     for (const Case& c : cases) {
         const auto before = Snapshot(files);

@@ -146,12 +146,12 @@ TEST(Check, NamesEachKindOfBadRecord)
 
     struct Case { const char* what; std::string path; const char* says; };
     const Case cases[] = {
-        {"wrong solution digit", fileWith(wrongSolution), "record 2: the solution is not a valid complete grid"},
-        {"given against the solution", fileWith(disagreeing), "record 2: given"},
-        {"wrong givenCount", fileWith(countOff), "record 2: givenCount"},
-        {"not unique", fileWith(notUnique), "record 2: the puzzle has more than one solution"},
-        {"wrong rating", fileWith(wrongRating), "record 2: hardestTechnique"},
-        {"level mismatch", dir.Write("level.vdb", EncodePuzzleFile(3, records)), "record 0: rated level 2 in a level 3 file"},
+        {"wrong solution digit", fileWith(wrongSolution), "#3: the solution is not a valid complete grid"},
+        {"given against the solution", fileWith(disagreeing), "#3: given"},
+        {"wrong givenCount", fileWith(countOff), "#3: givenCount"},
+        {"not unique", fileWith(notUnique), "#3: the puzzle has more than one solution"},
+        {"wrong rating", fileWith(wrongRating), "#3: hardestTechnique"},
+        {"level mismatch", dir.Write("level.vdb", EncodePuzzleFile(3, records)), "#1: rated level 2 in a level 3 file"},
         {"truncated", dir.Write("cut.vdb", good.substr(0, good.size() - 100)),
          "recordCount 4 but the file ends after 3 whole record(s)"},
         {"count far beyond the bytes", dir.Write("huge.vdb", good.substr(0, 8) + std::string("\xff\xff\xff\x7f", 4) + good.substr(12)),
@@ -174,23 +174,23 @@ TEST(Rate, OutputLinesAndErrors)
     std::istringstream in("# a comment\n\n" + dotted + "\n" + puzzle.substr(0, 80) + "\n" + conflict + "\n" +
                           puzzle.substr(0, 80) + "x\n" + puzzle + "\r\n");
     std::ostringstream out, err;
-    EXPECT_EQ(RunRate(in, out, err, 4, RateFormat::Plain), 1);
+    EXPECT_EQ(RunRate({}, in, out, err, 4, RateFormat::Plain), 1);
     EXPECT_EQ(out.str(), puzzle + "\t1\t1\tNaked single\n" + conflict.substr(0, 81) + "\t0\t0\t-\n" + puzzle +
                              "\t1\t1\tNaked single\n");
-    EXPECT_EQ(err.str(), "vakidogenerator: line 4: expected 81 characters, found 80\n"
-                         "vakidogenerator: line 6: unexpected character 'x' at column 81\n");
+    EXPECT_EQ(err.str(), "-:4: expected 81 characters, found 80\n"
+                         "-:6: unexpected character 'x' at column 81\n");
 
     // With --steps, the code of every step; a level cap that stalls the ladder gives 0.
     const std::string hard = "000604080536100004704900000000245100100000509000000000850000270000007001390002006";
     std::istringstream again(hard + "\n");
     std::ostringstream steps, quiet;
-    EXPECT_EQ(RunRate(again, steps, quiet, 4, RateFormat::Steps), 0);
+    EXPECT_EQ(RunRate({}, again, steps, quiet, 4, RateFormat::Steps), 0);
     const std::string line = steps.str();
     EXPECT_EQ(line.rfind(hard + "\t10\t4\tXY-Wing\t", 0), 0u) << line;
     EXPECT_NE(line.find("\t1 "), std::string::npos);
     std::istringstream capped(hard + "\n");
     std::ostringstream cappedOut;
-    RunRate(capped, cappedOut, quiet, 3, RateFormat::Plain);
+    RunRate({}, capped, cappedOut, quiet, 3, RateFormat::Plain);
     EXPECT_EQ(cappedOut.str(), hard + "\t0\t0\t-\n");
 }
 
@@ -202,7 +202,7 @@ TEST(Rate, ExplainedPathsAndTheirJson)
     const std::string expected = ReadAll(std::string(GENERATOR_TEST_DATA) + "/explained_paths.expected");
     std::istringstream in(input);
     std::ostringstream out, err;
-    EXPECT_EQ(RunRate(in, out, err, 4, RateFormat::Explain), 0);
+    EXPECT_EQ(RunRate({}, in, out, err, 4, RateFormat::Explain), 0);
     EXPECT_EQ(out.str(), expected);
     std::set<std::string> techniques;
     std::vector<std::string> explainedSteps;
@@ -216,7 +216,7 @@ TEST(Rate, ExplainedPathsAndTheirJson)
 
     std::istringstream again(input);
     std::ostringstream json, quiet;
-    EXPECT_EQ(RunRate(again, json, quiet, 4, RateFormat::Json), 0);
+    EXPECT_EQ(RunRate({}, again, json, quiet, 4, RateFormat::Json), 0);
     std::vector<std::string> jsonSteps;
     std::istringstream objects(json.str());
     for (std::string line; std::getline(objects, line);) {
@@ -236,7 +236,7 @@ TEST(Rate, ExplainedPathsAndTheirJson)
     // Malformed and conflicting lines get an object with code 0 and an error.
     std::istringstream bad("12345\n55" + std::string(79, '0') + "\n");
     std::ostringstream badOut;
-    EXPECT_EQ(RunRate(bad, badOut, quiet, 4, RateFormat::Json), 1);
+    EXPECT_EQ(RunRate({}, bad, badOut, quiet, 4, RateFormat::Json), 1);
     std::istringstream badLines(badOut.str());
     std::string first, second;
     std::getline(badLines, first);
@@ -262,11 +262,11 @@ TEST(Solve, OutputLinesCountsAndErrors)
 
     std::istringstream in(input);
     std::ostringstream out, err;
-    EXPECT_EQ(RunSolve(in, out, err, std::nullopt), 1);
+    EXPECT_EQ(RunSolve({}, in, out, err, std::nullopt), 1);
     const std::string firstOfEmpty = out.str().substr(out.str().rfind(empty) + 82, 81);
     EXPECT_EQ(out.str(), puzzle + "\t" + solution + "\n" + conflict + "\t-\n" + none + "\t-\n" + empty + "\t" +
                              firstOfEmpty + "\n");
-    EXPECT_EQ(err.str(), "vakidogenerator: line 7: expected 81 characters, found 80\n");
+    EXPECT_EQ(err.str(), "-:7: expected 81 characters, found 80\n");
 
     struct Case {
         int limit;
@@ -275,7 +275,7 @@ TEST(Solve, OutputLinesCountsAndErrors)
     for (Case c : {Case{1, "1001"}, Case{2, "1002"}, Case{7, "1007"}}) {
         std::istringstream again(input);
         std::ostringstream counted, errors;
-        EXPECT_EQ(RunSolve(again, counted, errors, c.limit), 1);
+        EXPECT_EQ(RunSolve({}, again, counted, errors, c.limit), 1);
         std::string expected = puzzle + "\t" + c.counts[0] + "\n" + conflict + "\t" + c.counts[1] + "\n" + none + "\t" +
                                c.counts[2] + "\n" + empty + "\t" + c.counts[3] + "\n";
         EXPECT_EQ(counted.str(), expected) << "limit " << c.limit;
@@ -292,7 +292,7 @@ TEST(RateAndSolve, ThreadsKeepTheOutputOfOne)
         if (i % 997 == 0) input += "# comment\n\n", lines += 2;
         if (i % 1201 == 5) {  // malformed: an error line with its number
             input += "12345\n";
-            lastError = "line " + std::to_string(++lines) + ":";
+            lastError = "-:" + std::to_string(++lines) + ":";
         }
         ++lines;
         const Attempt made = MakePuzzle(AttemptSeed(3, 0, i % 400), DefaultGivenRange(1 + i % 4), Symmetry::None);
@@ -308,7 +308,7 @@ TEST(RateAndSolve, ThreadsKeepTheOutputOfOne)
     };
     for (RateFormat format : {RateFormat::Plain, RateFormat::Steps, RateFormat::Explain, RateFormat::Json}) {
         auto rate = [format](std::istream& in, std::ostream& out, std::ostream& err, int jobs) {
-            return RunRate(in, out, err, 4, format, jobs);
+            return RunRate({}, in, out, err, 4, format, jobs);
         };
         const std::string one = run(1, rate);
         if (format != RateFormat::Json) {
@@ -318,7 +318,7 @@ TEST(RateAndSolve, ThreadsKeepTheOutputOfOne)
     }
     for (std::optional<int> limit : {std::optional<int>(), std::optional<int>(2)}) {
         auto solve = [limit](std::istream& in, std::ostream& out, std::ostream& err, int jobs) {
-            return RunSolve(in, out, err, limit, jobs);
+            return RunSolve({}, in, out, err, limit, jobs);
         };
         EXPECT_EQ(run(3, solve), run(1, solve));
     }
@@ -352,7 +352,8 @@ TEST(Import, RejectsDuplicatesNewAndExistingFiles)
     std::istringstream noInput;
     std::ostringstream out, err;
     EXPECT_EQ(RunImport(options, noInput, out, err), 1);
-    EXPECT_EQ(err.str(), listPath + ":6: malformed line\n" + listPath + ":7: malformed line\n" + listPath +
+    EXPECT_EQ(err.str(), listPath + ":6: expected 81 characters, found 80\n" + listPath +
+                             ":7: expected 81 characters, found 82\n" + listPath +
                              ":8: givens in conflict\n" + listPath + ":9: no solution\n" + listPath +
                              ":10: more than one solution\n" + listPath + ":11: needs techniques beyond the ladder\n");
     EXPECT_NE(out.str().find("Easy (makkelijk.vdb): 1 added, 2 skipped as duplicates"), std::string::npos) << out.str();

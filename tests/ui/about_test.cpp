@@ -3,7 +3,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -64,24 +66,34 @@ Content ReadContent(QWidget* dialog)
     return content;
 }
 
-// Opens the dialog and, once it is up, calls `act` on it until it closes. Returns what the
-// dialog showed.
+// Opens the dialog and, once it is up, calls `act` on it until it closes (a key pressed
+// before the dialog takes input is lost, so one try may not be enough); after ten seconds
+// it fails the test and closes the dialog itself. Returns what the dialog showed.
 Content RunDialog(const std::function<void(QWidget*)>& act, const unsigned char* begin = logoStart,
                   const unsigned char* end = logoEnd)
 {
     Content content;
-    bool acted = false;
+    bool read = false;
+    QElapsedTimer waiting;
+    waiting.start();
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         QWidget* dialog = OpenDialog();
-        if (!dialog || acted) return;
-        acted = true;
-        content = ReadContent(dialog);
+        if (!dialog) return;
+        if (!read) {
+            read = true;
+            content = ReadContent(dialog);
+        }
+        if (waiting.elapsed() > 10000) {
+            ADD_FAILURE() << "the dialog did not close";
+            dialog->close();
+            return;
+        }
         act(dialog);
     });
     timer.start(10);
     ShowAboutDialog(mainWindow, "Vakido 1.00", begin, end);
-    EXPECT_TRUE(acted);
+    EXPECT_TRUE(read);
     return content;
 }
 
@@ -138,14 +150,19 @@ TEST_F(About, ShowsItsContentAndClosesEveryWay)
 
 TEST_F(About, ClicksOnLabelsAndLogoDoNotCloseIt)
 {
-    bool stillOpen = false;
+    bool clicked = false, looked = false, stillOpen = false;
     RunDialog([&](QWidget* dialog) {
-        for (QLabel* label : dialog->findChildren<QLabel*>()) QTest::mouseClick(label, Qt::LeftButton);
-        QTest::mouseClick(WidgetOf(boardCanvas), Qt::LeftButton);  // aimed at the disabled main window
-        QTimer::singleShot(50, [dialog, &stillOpen] {
-            stillOpen = dialog->isVisible();
+        if (!clicked) {
+            clicked = true;
+            for (QLabel* label : dialog->findChildren<QLabel*>()) QTest::mouseClick(label, Qt::LeftButton);
+            QTest::mouseClick(WidgetOf(boardCanvas), Qt::LeftButton);  // aimed at the disabled main window
+            QTimer::singleShot(50, [&, open = QPointer<QWidget>(dialog)] {
+                stillOpen = open && open->isVisible();
+                looked = true;
+            });
+        } else if (looked) {
             QTest::keyClick(dialog, Qt::Key_Escape);
-        });
+        }
     });
     EXPECT_TRUE(stillOpen);
     ExpectMainBack();

@@ -1,0 +1,173 @@
+// The commands read as one tool: every command reads puzzles the same way, from files or
+// standard input, reads what the others print, numbers what a person reads from 1, and
+// gives the same reason for the same fault.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "generator/commands.h"
+#include "grading/grid_geometry.h"
+#include "grading/technique_codes.h"
+#include "puzzles/puzzle_file.h"
+#include "puzzles/puzzle_file_writer.h"
+#include "tests/generator/tool_fixtures.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct Geometry {
+    Geometry() { BuildGridGeometry(); }
+} geometry;
+
+// A few puzzles of every level, one a line, made by the real program.
+std::string MixedList(const TempDir& dir)
+{
+    EXPECT_EQ(RunTool("--out " + Quoted(dir.path()) + " --count 3 --seed 5 --quiet").status, 0);
+    std::string list = "# three of each level\n";
+    for (const char* name : {"makkelijk.vdb", "gemiddeld.vdb", "moeilijk.vdb", "expert.vdb"})
+        for (const PuzzleRecord& record : Records(ReadAll(dir / name))) list += LineOf(record) + "\n";
+    return list;
+}
+
+TEST(CommandsTogether, HelpAllListsEveryCommandWithEveryOption)
+{
+    const ToolRun help = RunTool("--help-all");
+    EXPECT_EQ(help.status, 0);
+    const char* expected[] = {"generate", "--out", "--count", "--level", "--seed", "--symmetry", "--easy-givens",
+                              "--expert-givens", "--quiet", "rate", "--max-level", "--steps", "--explain", "--json",
+                              "solve", "import", "check", "dump", "bench", "--jobs", "files"};
+    for (const char* words : expected) EXPECT_NE(help.out.find(words), std::string::npos) << words << "\n" << help.out;
+    EXPECT_EQ(RunTool("--help").out, help.out) << "--help is the same full list";
+    EXPECT_EQ(RunTool("--help-all", "", ".", "/dev/full").status, 1);
+}
+
+// rate | solve | rate gives what rate gives; files give what standard input gives; rate's
+// lines import as they are.
+TEST(CommandsTogether, EachCommandReadsWhatTheOthersPrint)
+{
+    TempDir dir;
+    const std::string list = MixedList(dir);
+    const std::string listPath = dir.Write("list.txt", list);
+    const ToolRun rated = RunTool("rate -j 1", list);
+    ASSERT_EQ(rated.status, 0) << rated.err;
+    EXPECT_EQ(std::count(rated.out.begin(), rated.out.end(), '\n'), 12);
+
+    const ToolRun solved = RunTool("solve", rated.out);
+    ASSERT_EQ(solved.status, 0) << solved.err;
+    EXPECT_EQ(RunTool("rate", solved.out).out, rated.out) << "rate | solve | rate";
+    const ToolRun counted = RunTool("solve --count", rated.out);
+    EXPECT_EQ(std::count(counted.out.begin(), counted.out.end(), '\t'), 12);
+    EXPECT_EQ(counted.out.find("\t2\n"), std::string::npos) << "every generated puzzle is unique";
+
+    // Files, in order, with - for standard input, give what standard input gives.
+    const std::string secondHalf = dir.Write("half.txt", list.substr(list.size() / 2));
+    EXPECT_EQ(RunTool("rate " + Quoted(listPath)).out, rated.out);
+    EXPECT_EQ(RunTool("rate - " + Quoted(secondHalf), list).out,
+              rated.out + RunTool("rate", list.substr(list.size() / 2)).out);
+    EXPECT_EQ(RunTool("solve " + Quoted(listPath)).out, RunTool("solve", list).out);
+
+    // rate's lines into import: every puzzle lands in its own level's file.
+    TempDir into;
+    const ToolRun imported = RunTool("import --out " + Quoted(into.path()), rated.out);
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    for (const char* level : {"Easy (makkelijk.vdb): 3 added", "Medium (gemiddeld.vdb): 3 added",
+                              "Hard (moeilijk.vdb): 3 added", "Expert (expert.vdb): 3 added"})
+        EXPECT_NE(imported.out.find(level), std::string::npos) << level << "\n" << imported.out;
+}
+
+// A grid written over 9 lines of 9 reads as the puzzle; one cut short is named where it
+// starts.
+TEST(CommandsTogether, AGridOfNineLinesIsOnePuzzle)
+{
+    std::string grid;
+    for (int row = 0; row < 9; ++row) grid += Dotted(samplePuzzle.substr(9 * row, 9)) + (row == 4 ? "  # the middle\n" : "\n");
+    const ToolRun rated = RunTool("rate", "# a grid\n" + grid + samplePuzzle + "\n" + grid.substr(0, 50) + "\n");
+    EXPECT_EQ(rated.status, 1);
+    EXPECT_EQ(rated.out, samplePuzzle + "\t1\t1\tNaked single\n" + samplePuzzle + "\t1\t1\tNaked single\n");
+    EXPECT_EQ(rated.err, "-:12: a grid of 9 lines of 9 ends after 5 line(s)\n");
+    EXPECT_EQ(RunTool("solve", grid).out, samplePuzzle + "\t" + sampleSolution + "\n");
+}
+
+// #N in dump and check is the record the game's title calls #N: the game shows the record
+// its reader reads at index i as #(i + 1).
+TEST(CommandsTogether, DumpAndCheckNumberRecordsAsTheGameDoes)
+{
+    TempDir dir;
+    ASSERT_EQ(RunTool("--out " + Quoted(dir.path()) + " --level 2 --count 5 --seed 8 --quiet").status, 0);
+    const std::string path = dir / "gemiddeld.vdb";
+    const ToolRun dumped = RunTool("dump " + Quoted(path));
+    ASSERT_EQ(dumped.status, 0);
+    const PuzzleFile file = OpenPuzzleFile(path);
+    ASSERT_NE(file, noPuzzleFile);
+    std::istringstream lines(dumped.out);
+    std::string line;
+    std::getline(lines, line);  // the header
+    for (int number = 1; number <= 5; ++number) {
+        ASSERT_TRUE(std::getline(lines, line));
+        PuzzleRecord record;
+        ASSERT_TRUE(ReadPuzzle(file, number - 1, record));
+        const std::string name(TechniqueName(record.hardestTechnique));
+        EXPECT_EQ(line.substr(0, line.find(' ')), "#" + std::to_string(number)) << line;
+        EXPECT_NE(line.find(" " + LineOf(record) + " "), std::string::npos) << "#" << number << " is another record";
+        EXPECT_EQ(line.substr(line.size() - name.size() - 1), " " + name) << "the technique's name follows its code";
+    }
+    ClosePuzzleFile(file);
+
+    // check numbers the same way, and names cells by row and column.
+    std::vector<PuzzleRecord> records = Records(ReadAll(path));
+    for (int cell = 0; cell < 81; ++cell)
+        if (records[3].givens[cell] != 0) {
+            records[3].givens[cell] = static_cast<uint8_t>(records[3].givens[cell] % 9 + 1);
+            const std::string bad = dir.Write("bad.vdb", EncodePuzzleFile(2, records));
+            const ToolRun checked = RunTool("check " + Quoted(bad));
+            EXPECT_NE(checked.err.find("#4: given " + std::to_string(records[3].givens[cell]) + " at r" +
+                                       std::to_string(cell / 9 + 1) + "c" + std::to_string(cell % 9 + 1)),
+                      std::string::npos)
+                << checked.err;
+            break;
+        }
+}
+
+// The same fault gives the same reason in every command; a puzzle that cannot be rated
+// says why in --explain as in --json.
+TEST(CommandsTogether, TheSameReasonsEverywhere)
+{
+    TempDir dir;
+    const std::string shortLine = samplePuzzle.substr(0, 80);
+    const std::string list = dir.Write("list.txt", shortLine + "\n");
+    const std::string reason = ":1: expected 81 characters, found 80\n";
+    EXPECT_EQ(RunTool("rate " + Quoted(list)).err, list + reason);
+    EXPECT_EQ(RunTool("solve " + Quoted(list)).err, list + reason);
+    EXPECT_NE(RunTool("import --out " + Quoted(dir.path()) + " " + Quoted(list)).err.find(list + reason), std::string::npos);
+    EXPECT_EQ(RunTool("rate", shortLine + "\n").err, "-" + reason);
+
+    const std::string conflict = WithConflict(samplePuzzle) + "\n";
+    const ToolRun explained = RunTool("rate --explain", conflict);
+    EXPECT_EQ(explained.out, WithConflict(samplePuzzle) + "\t0\t0\t-\n  not rated: givens in conflict\n");
+    EXPECT_NE(RunTool("rate --json", conflict).out.find("\"error\":\"givens in conflict\""), std::string::npos);
+    const std::string hard = "000604080536100004704900000000245100100000509000000000850000270000007001390002006\n";
+    const ToolRun capped = RunTool("rate --explain --max-level 3", hard);
+    EXPECT_NE(capped.out.find("  not rated: the ladder stops with "), std::string::npos) << capped.out;
+    EXPECT_NE(RunTool("rate --json --max-level 3", hard).out.find("\"error\":\"the ladder stops with "), std::string::npos);
+}
+
+TEST(CommandsTogether, BenchCountsTheAttemptsThePuzzlesTook)
+{
+    const ToolRun bench = RunTool("bench -n 5 -j 1");
+    ASSERT_EQ(bench.status, 0) << bench.err;
+    std::istringstream lines(bench.out);
+    int levels = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t from = line.find(" puzzles from ");
+        if (from == std::string::npos) continue;
+        ++levels;
+        const long used = std::stol(line.substr(from + 14));
+        const long made = std::stol(line.substr(line.find('(', from) + 1));
+        EXPECT_GE(used, 5) << line;
+        EXPECT_LE(used, made) << line;
+        EXPECT_LT(used, 256) << "five puzzles take fewer attempts than a batch holds: " << line;
+    }
+    EXPECT_EQ(levels, 4);
+}
+
+}  // namespace
