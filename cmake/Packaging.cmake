@@ -10,6 +10,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Vakido developers <developers@vakido.org>")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Beyond the libraries the programs link (added by shlibdeps): Qt's Wayland support, since
+# today's desktops run Wayland sessions and the game must run there natively (a hard
+# dependency: in a session without XWayland the game cannot start at all without it, and
+# on X11 it costs a few small libraries); and the board's font, which the game asks for by
+# a face Debian lacks and gets from DejaVu.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Sudoku with four levels of rated puzzles")

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 #include <deque>
 #include <map>
@@ -261,6 +263,26 @@ WindowId IdOf(const QWidget* widget)
     return id.isValid() ? id.toLongLong() : noWindow;
 }
 
+namespace {
+
+// Qt's own words when it cannot start in a Wayland session for want of its Wayland support
+// ("Reinstalling the application may fix this problem") do not say what is missing: say it.
+bool waylandWanted = false;
+
+void NameWhatThePlatformLacks(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QStringLiteral("platform plugin \"wayland\""))) waylandWanted = true;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    const qsizetype available = message.indexOf(QStringLiteral("Available platform plugins are:"));
+    const bool waylandAvailable = available >= 0 && message.mid(available).contains(QStringLiteral("wayland"));
+    if (type == QtFatalMsg && waylandWanted && !waylandAvailable &&
+        message.contains(QStringLiteral("no Qt platform plugin could be initialized")))
+        std::fprintf(stderr, "vakido: this desktop runs on Wayland, and Qt's Wayland support is not installed: "
+                             "install the package qt6-wayland\n");
+}
+
+}  // namespace
+
 void StartPlatform()
 {
     if (application) return;
@@ -269,7 +291,9 @@ void StartPlatform()
     static char name[] = "vakido";
     static char* argv[] = {name, nullptr};
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    const QtMessageHandler previous = qInstallMessageHandler(NameWhatThePlatformLacks);
     application = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(previous);
     inputBlocker = new InputBlocker;
     application->installEventFilter(inputBlocker);
     InstallAccessibility();
@@ -449,6 +473,12 @@ bool IsOptionChecked(WindowId option)
 void SetWindowTitle(WindowId window, const std::string& title)
 {
     if (QWidget* widget = WidgetOf(window)) widget->setWindowTitle(Text(title));
+}
+
+void SetProgramIcon(ImageId image)
+{
+    if (auto found = images.find(image); found != images.end())
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(found->second)));
 }
 
 void SetAccessibleName(WindowId control, const std::string& name)

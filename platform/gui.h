@@ -99,6 +99,9 @@ void FreeFont(FontId font);
 
 // Decodes PNG bytes held in memory; 0 when they do not decode.
 ImageId DecodePngImage(const unsigned char* begin, const unsigned char* end);
+// The icon of every window of the program, which the desktop shows beside its title and in
+// its task switcher. A copy is kept: the image may be freed afterwards.
+void SetProgramIcon(ImageId image);
 void FreeImage(ImageId image);
 
 // The accessible side of a canvas: a table of rows x columns cells that screen readers

@@ -27,6 +27,11 @@ void StartGame()
     for (WindowId& option : levelOptions) option = noWindow;
     DisplayScale = 1.0;
     boardFont = CreateFont("Arial Black", 16, 400);
+    // The windows carry the logo as their icon, as the desktop entry names it.
+    if (const ImageId icon = DecodePngImage(logoStart, logoEnd)) {
+        SetProgramIcon(icon);
+        FreeImage(icon);
+    }
     BuildMainWindow();
     DrawBoard();
     StartPuzzle();

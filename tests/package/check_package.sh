@@ -35,6 +35,9 @@ control=$(dpkg-deb -f "$deb")
 grep -q '^Section: games$' <<< "$control" || fail "Section is not games"
 grep -q '^Maintainer: .*<.*@.*>$' <<< "$control" || fail "no maintainer"
 grep -q '^Depends: .*libqt6widgets6' <<< "$control" || fail "Depends lacks what the programs link: $(grep Depends <<< "$control")"
+for package in qt6-wayland fonts-dejavu-core; do
+  grep -qE "^Depends: (.*, )?$package(,|$| )" <<< "$control" || fail "Depends lacks $package: $(grep Depends <<< "$control")"
+done
 grep -q '^Version: 1.0.0$' <<< "$control" || fail "the version is not the program's"
 
 dpkg-deb -x "$deb" "$work/root"
@@ -54,6 +57,8 @@ grep -q '"/usr/share/games/vakido/makkelijk.vdb"' "$work/trace" \
 "$work/root/usr/games/vakidogenerator" --version | grep -qx 'vakidogenerator 1.0.0' || fail "--version is not 1.0.0"
 "$work/root/usr/games/vakidogenerator" check "$work/root"/usr/share/games/vakido/*.vdb > /dev/null \
   || fail "the packaged puzzle files do not pass check"
+grep -qx 'StartupWMClass=Vakido' "$work/root/usr/share/applications/org.vakido.Vakido.desktop" \
+  || fail "the desktop entry names no StartupWMClass, so a dock cannot match the window to it"
 grep -q 'release version="1.0.0"' "$work/root/usr/share/metainfo/org.vakido.Vakido.metainfo.xml" \
   || fail "the metainfo names another version"
 for page in vakido vakidogenerator; do
