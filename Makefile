@@ -7,7 +7,7 @@ PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test test-asan fuzz bench install package clean
+.PHONY: all deps build run test test-asan soak fuzz bench install package clean
 
 all: build
 
@@ -23,17 +23,28 @@ run: build
 
 # The full build's tests, then the whole game and its tests once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/; its bin/vakido runs by hand
-# too, with the default puzzle files copied beside it).
+# too, with the default puzzle files copied beside it), where the engine and the tool are
+# also built and tested on their portable paths. Two tests run at a time; every one has a
+# time limit and fixed seeds.
 test: build test-asan
-	cd $(BUILD) && ctest --output-on-failure
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-asan: build
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVAKIDO_SANITIZE=ON \
-	  -DVAKIDO_BENCHMARKS=OFF -DVAKIDO_PUZZLE_FILES=OFF
+	  -DVAKIDO_BENCHMARKS=OFF -DVAKIDO_PUZZLE_FILES=OFF -DVAKIDO_PORTABLE_TESTS=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cp $(BUILD)/bin/*.vdb $(ASAN_BUILD)/bin/
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure
+	  ctest --output-on-failure -j $(JOBS)
+
+# The long random runs, each with a fresh seed that it prints (the same seed replays it):
+# the 100,000-event storm and 200 kills of the generator at random moments.
+SOAK_SEED ?= $(shell date +%s)
+soak: build
+	cd $(BUILD) && VAKIDO_STORM_SEED=$(SOAK_SEED) VAKIDO_STORM_EVENTS=100000 QT_QPA_PLATFORM=offscreen \
+	  XDG_RUNTIME_DIR=$(CURDIR)/$(BUILD)/tests/runtime tests/ui_storm/ui_storm
+	cd $(BUILD) && VAKIDO_KILL_SEED=$(SOAK_SEED) VAKIDO_KILL_ATTEMPTS=200 \
+	  tests/generator_tests/generator_tests --gtest_filter=Tool.KilledAtAnyMomentEveryFileIsOldOrCompleteNew
 
 # libFuzzer over every target, FUZZ_SECONDS each (one minute unless set); new inputs land in
 # $(FUZZ_BUILD)/corpus/<target>, the saved seeds are fuzz/corpus/<target>.

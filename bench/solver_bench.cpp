@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "generator/puzzle_maker.h"
-#include "generator/solution_counter.h"
+#include "solver/exact_solver.h"
 #include "grading/grid_geometry.h"
 #include "grading/technique_codes.h"
-#include "tests/generator/reference_counter.h"
+#include "tests/support/reference_solver.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "generator/commands.h"
 #include "generator/puzzle_input.h"
-#include "generator/solution_counter.h"
+#include "solver/exact_solver.h"
 #include "grading/grid_geometry.h"
 #include "grading/ladder.h"
 #include "grading/technique_codes.h"

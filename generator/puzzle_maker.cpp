@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "generator/record_check.h"
-#include "generator/solution_counter.h"
+#include "solver/exact_solver.h"
 #include "generator/unavoidable_sets.h"
 #include "grading/grid_geometry.h"
 #include "grading/ladder.h"

@@ -1,6 +1,6 @@
 #include "generator/record_check.h"
 
-#include "generator/solution_counter.h"
+#include "solver/exact_solver.h"
 #include "grading/grid_geometry.h"
 #include "grading/ladder.h"
 #include "grading/technique_codes.h"

@@ -5,7 +5,7 @@
 #include "generator/commands.h"
 #include "generator/line_batches.h"
 #include "generator/puzzle_input.h"
-#include "generator/solution_counter.h"
+#include "solver/exact_solver.h"
 
 int RunSolve(const std::vector<std::string>& files, std::istream& standardInput, std::ostream& out, std::ostream& err,
              std::optional<int> countLimit, int jobs)

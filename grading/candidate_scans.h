@@ -4,7 +4,7 @@
 
 #include "grading/grid_geometry.h"
 
-#if defined(__SSE2__)
+#ifdef VAKIDO_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -15,7 +15,7 @@ inline CellIndex LowestCell(CellSet nonEmpty)
     return low ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<uint64_t>(nonEmpty >> 64));
 }
 
-#if defined(__SSE2__)
+#ifdef VAKIDO_SSE2
 // Lanes whose value has exactly one bit set.
 inline __m128i SingleBitLanes(__m128i v)
 {
@@ -29,7 +29,7 @@ inline __m128i SingleBitLanes(__m128i v)
 inline CellSet SingleCandidateCells(const CandidateMask candidates[81])
 {
     uint64_t low = 0, high = 0;
-#if defined(__SSE2__)
+#ifdef VAKIDO_SSE2
     auto singles = [&](int first) {
         const __m128i single = SingleBitLanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(candidates + first)));
         // One bit per cell: packing keeps one byte per 16-bit lane.
@@ -45,7 +45,7 @@ inline CellSet SingleCandidateCells(const CandidateMask candidates[81])
     return (static_cast<CellSet>(high) << 64) | low;
 }
 
-#if defined(__SSE2__)
+#ifdef VAKIDO_SSE2
 // Lanes whose value has at most `size` bits set (size 0..3): each round drops the lowest.
 inline __m128i AtMostBits(__m128i v, int size)
 {
@@ -66,7 +66,7 @@ inline void SmallCellPools(int size, uint16_t pools[27])
     };
     const CandidateMask* candidates = candidateGrid.candidates;
     const uint8_t* placed = candidateGrid.placed;
-#if defined(__SSE2__)
+#ifdef VAKIDO_SSE2
     if (size >= 0 && size <= 3) {
         const __m128i zero = _mm_setzero_si128();
         for (int first = 0; first < 80; first += 8) {
@@ -91,7 +91,7 @@ inline unsigned FewPlaceDigits(Unit u, int size)
 {
     const uint16_t* places = candidateGrid.digitPositions[u];
     unsigned few = 0;
-#if defined(__SSE2__)
+#ifdef VAKIDO_SSE2
     if (size >= 0 && size <= 3) {
         const __m128i low = AtMostBits(_mm_load_si128(reinterpret_cast<const __m128i*>(places)), size);
         const __m128i high = AtMostBits(_mm_load_si128(reinterpret_cast<const __m128i*>(places + 8)), size);
@@ -113,7 +113,7 @@ inline unsigned InExactlyOne(unsigned a, unsigned b, unsigned c)
 // Bit d set for each entry d of the sixteen that has exactly one bit set.
 inline unsigned SingleBitEntries(const uint16_t entries[16])
 {
-#if defined(__SSE2__)
+#ifdef VAKIDO_SSE2
     const __m128i low = SingleBitLanes(_mm_load_si128(reinterpret_cast<const __m128i*>(entries)));
     const __m128i high = SingleBitLanes(_mm_load_si128(reinterpret_cast<const __m128i*>(entries + 8)));
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
+#ifdef VAKIDO_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -70,7 +70,7 @@ static inline void ClearPositions(CellIndex cell, unsigned removed)
 static inline void RemoveFromPeers(CellIndex cell, int digit)
 {
     CandidateMask* candidates = candidateGrid.candidates;
-#if defined(__SSE2__)
+#ifdef VAKIDO_SSE2
     // Eight cells at a time: the peers' lanes of the table select where the bit goes.
     const __m128i bit = _mm_set1_epi16(static_cast<int16_t>(1 << digit));
     const int16_t* lanes = gridGeometry.peerLanes[cell];

@@ -2,6 +2,12 @@
 // of the grid being solved, and the operations that change that state.
 #pragma once
 
+// The SSE2 code paths, where the machine has SSE2; VAKIDO_PORTABLE builds the portable
+// paths instead, so that the tests run them on every machine.
+#if defined(__SSE2__) && !defined(VAKIDO_PORTABLE)
+#define VAKIDO_SSE2 1
+#endif
+
 #include <bit>
 #include <cstdint>
 

@@ -7,8 +7,11 @@ the engine's own account of the solving path (`vakidogenerator rate --json`) and
 step by step: each step must be the one this transcription takes, with the same placements
 and the same removals. Any difference is printed and the exit status is 1.
 
-Usage: ladder_transcription.py VAKIDOGENERATOR [PUZZLE_FILE...]
-Puzzles are read as `rate` reads them; without files, from standard input.
+Usage: ladder_transcription.py [--expect-codes] VAKIDOGENERATOR [PUZZLE_FILE...]
+Puzzles are read one a line; without files, from standard input. With --expect-codes each
+line holds a puzzle and the code of its hardest technique, as a puzzle file's record does,
+and that code must be the transcription's rating too. The exit status is 1 when the engine
+fails, prints nothing, or answers fewer puzzles than it was given.
 """
 import json
 import subprocess
@@ -25,18 +28,30 @@ PEERS = [[y for y in range(81) if y != x and (ROW[x] == ROW[y] or COLUMN[x] == C
          for x in range(81)]
 SEES = [set(p) for p in PEERS]
 ALL = 0x3FE
+# Each technique's code: its name and the level band it belongs to.
+TECHNIQUES = {1: ("Naked single", 1), 2: ("Hidden single", 1), 3: ("Pointing / box-line", 2), 4: ("Naked pair", 2),
+              5: ("Hidden pair", 2), 6: ("Naked triple", 3), 7: ("Hidden triple", 3), 8: ("X-Wing", 3),
+              9: ("Swordfish", 3), 10: ("XY-Wing", 4), 11: ("XYZ-Wing", 4)}
 
 
 def bits(mask):
     return bin(mask).count("1")
 
 
+MEMBERS = [[i for i in range(10) if mask >> i & 1] for mask in range(1024)]
+
+
 def members(mask):
-    return [i for i in range(16) if mask >> i & 1]
+    """The members of a set of 0..9 held as a bit mask, in increasing order."""
+    return MEMBERS[mask]
+
+
+SETS_OF_SIZE = {n: [s for s in range(1, 512) if bits(s) == n] for n in (2, 3)}
 
 
 def sets_of_size(n):
-    return [s for s in range(1, 512) if bits(s) == n]
+    """The subsets of 0..8 with n members, as bit masks, in increasing order."""
+    return SETS_OF_SIZE[n]
 
 
 def name(x):
@@ -253,43 +268,76 @@ class Grid:
 
 
 def check(engine_object):
-    """Replays one puzzle's steps; returns a list of differences."""
+    """Replays one puzzle's steps; returns a list of differences in any field."""
     puzzle = engine_object["puzzle"]
     grid = Grid([0 if c in ".0" else int(c) for c in puzzle])
     if not grid.loaded:
-        return [] if engine_object["code"] == 0 and "error" in engine_object else ["should be a conflict"]
+        if engine_object["code"] != 0 or engine_object.get("error") != "givens in conflict" or engine_object["steps"]:
+            return ["the givens conflict, and the engine says %r" % engine_object]
+        return []
     problems = []
+    hardest = 0
     for number, step in enumerate(engine_object["steps"], 1):
         code = grid.step()
-        if code != step["code"]:
-            problems.append("step %d: the engine took code %d, the transcription %d" % (number, step["code"], code))
+        hardest = max(hardest, code)
+        if code != step["code"] or code == 0 or TECHNIQUES[code][0] != step["name"]:
+            problems.append("step %d: the engine took %d (%s), the transcription %d" % (
+                number, step["code"], step["name"], code))
             break
-        if grid.placements != step["placed"] or sorted(grid.removals) != sorted(step["removed"]):
+        if grid.placements != step["placed"] or grid.removals != step["removed"]:
             problems.append("step %d (code %d): effects differ: engine %s %s, transcription %s %s" % (
                 number, code, step["placed"], step["removed"], grid.placements, grid.removals))
             break
     else:
-        if any(grid.placed[x] == 0 for x in range(81)) and grid.step() != 0:
+        solved = all(grid.placed)
+        if not solved and grid.step() != 0:
             problems.append("the engine stopped where the transcription goes on")
+        # The rating is the hardest step when the ladder finishes the grid, else none.
+        code, name, level = (hardest, TECHNIQUES[hardest][0], TECHNIQUES[hardest][1]) if solved and hardest else (0, "-", 0)
+        if (engine_object["code"], engine_object["name"], engine_object["level"]) != (code, name, level):
+            problems.append("rated %s, not %s" % ((engine_object["code"], engine_object["name"], engine_object["level"]),
+                                                  (code, name, level)))
     return problems
 
 
+def puzzles_in(text):
+    """The puzzle lines of the input: the lines that are neither blank nor comments."""
+    return sum(1 for line in text.splitlines() if line.strip() and not line.startswith("#"))
+
+
 def main():
-    if len(sys.argv) < 2:
+    arguments = sys.argv[1:]
+    expect_codes = arguments[:1] == ["--expect-codes"]
+    if expect_codes:
+        arguments = arguments[1:]
+    if not arguments:
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    text = "".join(open(path).read() for path in sys.argv[2:]) if len(sys.argv) > 2 else sys.stdin.read()
-    result = subprocess.run([sys.argv[1], "rate", "--json"], input=text, capture_output=True, text=True)
+    text = "".join(open(path).read() for path in arguments[1:]) if len(arguments) > 1 else sys.stdin.read()
+    expected = puzzles_in(text)
+    codes = [int(line.split()[1]) for line in text.splitlines() if line.strip() and not line.startswith("#")] \
+        if expect_codes else []
+    result = subprocess.run([arguments[0], "rate", "--json"], input=text, capture_output=True, text=True)
     failures = steps = puzzles = 0
     for line in result.stdout.splitlines():
         engine_object = json.loads(line)
+        problems = check(engine_object)
+        if expect_codes and not problems and puzzles < len(codes) and engine_object["code"] != codes[puzzles]:
+            problems = ["the file says code %d, the transcription rates %d" % (codes[puzzles], engine_object["code"])]
         puzzles += 1
         steps += len(engine_object["steps"])
-        for problem in check(engine_object):
+        for problem in problems:
             failures += 1
             print("%s: %s" % (engine_object["puzzle"], problem))
     print("%d puzzles, %d steps compared with the transcription: %d passed, %d failed" % (
         puzzles, steps, puzzles - failures, failures))
+    # A comparison counts only when the engine ran and answered every puzzle.
+    if result.returncode not in (0, 1):
+        print("the engine failed (status %d): %s" % (result.returncode, result.stderr.strip()))
+        return 1
+    if puzzles == 0 or puzzles != expected:
+        print("the engine answered %d of %d puzzles" % (puzzles, expected))
+        return 1
     return 1 if failures else 0
 
 

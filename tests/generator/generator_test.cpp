@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,12 +17,13 @@
 
 #include "generator/commands.h"
 #include "generator/record_check.h"
-#include "generator/solution_counter.h"
+#include "solver/exact_solver.h"
 #include "grading/grid_geometry.h"
 #include "grading/technique_codes.h"
 #include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_file_writer.h"
 #include "tests/generator/tool_fixtures.h"
+#include "tests/support/environment.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -286,6 +289,12 @@ TEST(Solve, OutputLinesCountsAndErrors)
 // errors with the same line numbers, over more lines than one batch holds.
 TEST(RateAndSolve, ThreadsKeepTheOutputOfOne)
 {
+    // 400 puzzles of every level, made once, over 5000 lines.
+    std::vector<std::string> made;
+    for (int i = 0; i < 400; ++i) {
+        const Attempt attempt = MakePuzzle(AttemptSeed(3, 0, i), DefaultGivenRange(1 + i % 4), Symmetry::None);
+        made.push_back(LineOf(attempt.record));
+    }
     std::string input, lastError;
     long lines = 0;
     for (int i = 0; i < 5000; ++i) {
@@ -295,11 +304,8 @@ TEST(RateAndSolve, ThreadsKeepTheOutputOfOne)
             lastError = "-:" + std::to_string(++lines) + ":";
         }
         ++lines;
-        const Attempt made = MakePuzzle(AttemptSeed(3, 0, i % 400), DefaultGivenRange(1 + i % 4), Symmetry::None);
-        input += std::string(made.record.givens, made.record.givens + 81) + "\n";
+        input += made[i % 400] + "\n";
     }
-    for (char& c : input)
-        if (c >= 0 && c <= 9) c = static_cast<char>('0' + c);
     auto run = [&](int jobs, auto command) {
         std::istringstream in(input);
         std::ostringstream out, err;
@@ -400,7 +406,7 @@ TEST(Import, InterruptedImportLeavesTheOldFile)
     close(input[0]);
     const std::string puzzle = samplePuzzle + "\n";
     ASSERT_EQ(write(input[1], puzzle.data(), puzzle.size()), static_cast<ssize_t>(puzzle.size()));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // read, and waiting for more
+    ASSERT_TRUE(WaitUntilCatches(child, SIGINT));  // reading, and waiting for more
     kill(child, SIGINT);
     int status = 0;
     waitpid(child, &status, 0);
@@ -432,7 +438,7 @@ TEST(Tool, ExitStatusAndInterruptedRun)
               "--quiet", "--seed", "5", static_cast<char*>(nullptr));
         _exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(WaitUntilCatches(child, SIGINT));  // generating
     kill(child, SIGINT);
     int status = 0;
     waitpid(child, &status, 0);
@@ -449,6 +455,26 @@ bool HasTemporaryFile(const std::string& directory)
     for (const auto& entry : fs::directory_iterator(directory))
         if (entry.path().filename().string().rfind(temporaryFilePrefix, 0) == 0) return true;
     return false;
+}
+
+// Waits, without spinning, until the writer creates its first temporary file in the
+// directory (watched since before it started), or ends. True when the file came.
+bool TemporaryFileAppears(int watch, pid_t writer)
+{
+    const std::string prefix = temporaryFilePrefix + std::to_string(writer) + "-";
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        pollfd ready{watch, POLLIN, 0};
+        if (poll(&ready, 1, 10) > 0) {
+            const ssize_t n = read(watch, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && std::string(event->name).rfind(prefix, 0) == 0) return true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        if (waitpid(writer, nullptr, WNOHANG) != 0) return false;
+    }
 }
 
 // SIGKILL at random moments, most of them once the write phase has begun: every file is
@@ -474,22 +500,29 @@ TEST(Tool, KilledAtAnyMomentEveryFileIsOldOrCompleteNew)
     std::string before[3];
     for (int i = 0; i < 3; ++i) before[i] = ReadAll(dir / names[i]);
 
-    std::mt19937 random(20261211);
     const auto fullRun = std::chrono::steady_clock::now();
     waitpid(run(2), nullptr, 0);
     const auto runMicroseconds =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - fullRun).count();
 
+    // The same kills every run; `make soak` gives fresh seeds and more attempts.
+    const uint64_t seed = EnvironmentNumber("VAKIDO_KILL_SEED", 20261211);
+    const int attempts = static_cast<int>(EnvironmentNumber("VAKIDO_KILL_ATTEMPTS", 30));
+    std::printf("kills: seed %llu, %d attempts (VAKIDO_KILL_SEED=%llu replays them)\n",
+                static_cast<unsigned long long>(seed), attempts, static_cast<unsigned long long>(seed));
+    std::mt19937 random(static_cast<uint32_t>(seed));
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
     int kills = 0, duringWrites = 0;
-    for (int attempt = 0; attempt < 60; ++attempt) {
-        const pid_t child = run(100 + attempt);
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const pid_t child = run(static_cast<int>(seed % 100000) + attempt);
         bool writing = false;
         if (attempt % 4 == 0) {
             std::this_thread::sleep_for(std::chrono::microseconds(random() % (runMicroseconds + 1)));
         } else {
-            // Wait for the first temporary file, then strike somewhere in the writes.
-            while (!(writing = HasTemporaryFile(dir.path())) && waitpid(child, nullptr, WNOHANG) == 0) {
-            }
+            // Wait for its first temporary file, then strike somewhere in the writes.
+            writing = TemporaryFileAppears(watch, child);
             std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
         }
         kills += kill(child, SIGKILL) == 0;
@@ -512,9 +545,10 @@ TEST(Tool, KilledAtAnyMomentEveryFileIsOldOrCompleteNew)
             EXPECT_FALSE(name.rfind(temporaryFilePrefix, 0) == 0 && name.ends_with(".vdb")) << name;
         }
     }
+    close(watch);
     std::printf("%d kills, %d of them during the write phase\n", kills, duringWrites);
-    EXPECT_GE(kills, 50);
-    EXPECT_GE(duringWrites, 20);
+    EXPECT_GE(kills, attempts * 5 / 6);
+    EXPECT_GE(duringWrites, attempts / 3);
 
     ASSERT_EQ(waitpid(run(3), nullptr, 0) > 0, true);
     EXPECT_FALSE(HasTemporaryFile(dir.path())) << "the next run removes what killed runs left";

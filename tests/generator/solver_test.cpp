@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "generator/puzzle_maker.h"
-#include "generator/solution_counter.h"
+#include "solver/exact_solver.h"
 #include "generator/unavoidable_sets.h"
 #include "grading/grid_geometry.h"
-#include "tests/generator/reference_counter.h"
+#include "tests/support/reference_solver.h"
 
 namespace {
 
@@ -31,15 +31,7 @@ Grid Parse(const char* text)
 
 const Grid solved = Parse("836924715459871236721536849648257391573198462192463587285649173364712958917385624");
 
-bool IsValidComplete(const Grid& grid)
-{
-    for (const auto& unit : gridGeometry.unitCells) {
-        int seen = 0;
-        for (uint8_t cell : unit) seen |= 1 << grid[cell];
-        if (seen != allDigitsMask) return false;
-    }
-    return true;
-}
+bool IsValidComplete(const Grid& grid) { return IsValidCompleteGrid(grid.data()); }
 
 // Every filling of the empty cells (at most six of them), counted when it is a valid grid.
 int BruteForceCount(Grid grid)

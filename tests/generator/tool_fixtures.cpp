@@ -2,10 +2,13 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "generator/commands.h"
 #include "tests/support/temp_dir.h"
@@ -76,4 +79,23 @@ int Check(const std::string& path, std::string* output)
     const int status = RunCheck({path}, out, err);
     *output = out.str() + err.str();
     return status;
+}
+
+bool WaitUntilCatches(int pid, int signal)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const std::string status = "/proc/" + std::to_string(pid) + "/status";
+    const std::string program = std::filesystem::canonical(VAKIDOGENERATOR).string();
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::error_code error;
+        if (std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).string() != program) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
+        }
+        std::ifstream in(status);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
 }

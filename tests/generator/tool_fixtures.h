@@ -39,3 +39,9 @@ ToolRun RunTool(const std::string& arguments, const std::string& input = "", con
 
 // A path quoted for the shell.
 std::string Quoted(const std::string& path);
+
+// Waits until the process runs the real program (a child forked from a test may still be
+// the test, which can catch signals of its own) and catches `signal` (its handler is
+// installed), for at most 30 seconds: a signal sent before would end it unhandled, or be
+// lost. False when it never does.
+bool WaitUntilCatches(int pid, int signal);

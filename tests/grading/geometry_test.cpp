@@ -6,19 +6,12 @@
 #include "grading/grid_geometry.h"
 #include "grading/technique_codes.h"
 #include "tests/grading/test_grids.h"
+#include "tests/support/reference_solver.h"
 
 static std::vector<int> UnitCells(int u) { return {gridGeometry.unitCells[u], gridGeometry.unitCells[u] + 9}; }
 static std::vector<int> Peers(int x) { return {gridGeometry.peers[x], gridGeometry.peers[x] + 20}; }
 
-static bool IsValidSolution(const Grid& grid)
-{
-    for (int u = 0; u < 27; ++u) {
-        int seen = 0;
-        for (uint8_t cell : gridGeometry.unitCells[u]) seen |= 1 << grid[cell];
-        if (seen != allDigitsMask) return false;
-    }
-    return true;
-}
+static bool IsValidSolution(const Grid& grid) { return IsValidCompleteGrid(grid.data()); }
 
 TEST(GridGeometry, UnitsPeersAndBitTables)
 {

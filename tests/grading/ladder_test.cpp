@@ -59,19 +59,37 @@ void LoadPointingOnlyGrid()
     for (int cell : {9, 10, 11, 18, 19, 20}) RemoveCandidates(cell, Digits({1}));
 }
 
-// Runs both engines step by step from the same state; returns the number of steps.
+// The engine's grid as the reference keeps its own.
+ReferenceGrid CopyOf(const CandidateGrid& grid)
+{
+    ReferenceGrid copy;
+    for (int x = 0; x < 81; ++x) {
+        copy.placed[x] = grid.placed[x];
+        copy.candidates[x] = static_cast<uint16_t>(grid.candidates[x]);
+    }
+    return copy;
+}
+
+bool SameGrid(const ReferenceGrid& reference, const CandidateGrid& engine)
+{
+    for (int x = 0; x < 81; ++x)
+        if (reference.placed[x] != engine.placed[x] || reference.candidates[x] != static_cast<uint16_t>(engine.candidates[x]))
+            return false;
+    return true;
+}
+
+// Runs the engine and the reference step by step, each on its own grid, from the same
+// loaded givens; returns the number of steps, or -1 at the first difference.
 int ExpectIdenticalSteps(const Grid& grid, int maxLevel)
 {
     if (!LoadGrid(grid.data())) return 0;
+    ReferenceGrid reference = CopyOf(candidateGrid);
     for (int steps = 0;; ++steps) {
-        const CandidateGrid before = candidateGrid;
         const int fast = TechniqueStep(maxLevel);
-        const CandidateGrid afterFast = candidateGrid;
-        candidateGrid = before;
-        const int reference = ReferenceTechniqueStep(maxLevel);
-        EXPECT_EQ(fast, reference) << "step " << steps;
-        EXPECT_TRUE(SameCandidateGrid(afterFast, candidateGrid)) << "step " << steps << " code " << fast;
-        if (fast != reference || !SameCandidateGrid(afterFast, candidateGrid)) return -1;
+        const int plain = reference.TechniqueStep(maxLevel);
+        EXPECT_EQ(fast, plain) << "step " << steps;
+        EXPECT_TRUE(SameGrid(reference, candidateGrid)) << "step " << steps << " code " << fast;
+        if (fast != plain || !SameGrid(reference, candidateGrid)) return -1;
         EXPECT_TRUE(DigitPositionsMatchCandidates()) << "step " << steps;
         if (fast == 0) return steps;
     }

@@ -1,5 +1,7 @@
 #include "tests/grading/test_grids.h"
 
+#include "solver/exact_solver.h"
+
 #include <algorithm>
 #include <numeric>
 #include <random>
@@ -18,53 +20,9 @@ Grid ParseGrid(std::string_view text)
     return grid;
 }
 
-namespace {
-struct Search {
-    Grid grid;
-    int limit;
-    int found = 0;
-    Grid first{};
-
-    bool Allowed(int cell, int d) const
-    {
-        for (uint8_t peer : gridGeometry.peers[cell])
-            if (grid[peer] == d) return false;
-        return true;
-    }
-    void Run()
-    {
-        int best = -1, bestCount = 10;
-        for (int x = 0; x < 81 && bestCount > 1; ++x) {
-            if (grid[x]) continue;
-            int count = 0;
-            for (int d = 1; d <= 9; ++d) count += Allowed(x, d);
-            if (count < bestCount) best = x, bestCount = count;
-        }
-        if (best < 0) {
-            if (found++ == 0) first = grid;
-            return;
-        }
-        for (int d = 1; d <= 9 && found < limit; ++d) {
-            if (!Allowed(best, d)) continue;
-            grid[best] = static_cast<uint8_t>(d);
-            Run();
-            grid[best] = 0;
-        }
-    }
-};
-}  // namespace
-
 int CountSolutions(const Grid& grid, int limit, Grid* solution)
 {
-    for (int x = 0; x < 81; ++x) {
-        if (!grid[x]) continue;
-        for (uint8_t peer : gridGeometry.peers[x])
-            if (grid[peer] == grid[x]) return 0;
-    }
-    Search search{grid, limit};
-    search.Run();
-    if (solution && search.found) *solution = search.first;
-    return search.found;
+    return ::CountSolutions(grid.data(), limit, solution ? solution->data() : nullptr);
 }
 
 Grid RandomSolution(uint64_t seed)

@@ -1,4 +1,5 @@
-// Grids for the engine's tests: parsing, a small exact solver, random puzzles.
+// Grids for the engine's tests: parsing, solution counts (by the exact solver, which the
+// generator's tests hold to a plain reference), random puzzles.
 #pragma once
 
 #include <array>

@@ -25,6 +25,7 @@
 #include "platform/qt_access.h"
 #include "puzzles/puzzle_file_writer.h"
 #include "puzzles/puzzle_lookup.h"
+#include "tests/support/environment.h"
 #include "tests/support/game_harness.h"
 #include "ui/board_rendering.h"
 #include "ui/game.h"
@@ -33,12 +34,6 @@
 namespace {
 
 const std::string congratulation = "Congratulations, the puzzle is solved!";
-
-uint64_t EnvironmentNumber(const char* name, uint64_t otherwise)
-{
-    const char* text = std::getenv(name);
-    return text && *text ? std::strtoull(text, nullptr, 10) : otherwise;
-}
 
 // The sample puzzle with its digits renamed by a permutation: another valid puzzle.
 PuzzleRecord Relabelled(const int (&digitFor)[10])
@@ -281,9 +276,9 @@ private:
 
 TEST(Storm, ThousandsOfRandomEventsKeepTheGameSound)
 {
-    const uint64_t seed = EnvironmentNumber(
-        "VAKIDO_STORM_SEED", static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    const uint64_t events = EnvironmentNumber("VAKIDO_STORM_EVENTS", 100000);
+    // A fixed seed, so that every run tests the same storm; `make soak` gives a fresh one.
+    const uint64_t seed = EnvironmentNumber("VAKIDO_STORM_SEED", 20261212);
+    const uint64_t events = EnvironmentNumber("VAKIDO_STORM_EVENTS", 20000);
     std::printf("storm: seed %llu, %llu events (VAKIDO_STORM_SEED=%llu replays it)\n",
                 static_cast<unsigned long long>(seed), static_cast<unsigned long long>(events),
                 static_cast<unsigned long long>(seed));
@@ -311,6 +306,15 @@ TEST(Storm, ThousandsOfRandomEventsKeepTheGameSound)
                 static_cast<unsigned long long>(storm.eventsRun()), seconds, storm.puzzlesLoaded, storm.congratulations,
                 storm.solutionsShown, storm.otherBoxes, storm.aboutDialogs);
     EXPECT_TRUE(storm.failure.empty()) << "seed " << seed << ", " << storm.failure;
+    // The storm played the game, not an empty window: it loaded puzzles, finished some,
+    // showed solutions, met the missing and damaged files, and opened About. (Each is about
+    // a few times as frequent in every storm measured.)
+    EXPECT_EQ(storm.eventsRun(), events);
+    EXPECT_GE(storm.puzzlesLoaded, static_cast<int>(events / 250));
+    EXPECT_GE(storm.congratulations, static_cast<int>(events / 4000));
+    EXPECT_GE(storm.solutionsShown, static_cast<int>(events / 1000));
+    EXPECT_GE(storm.otherBoxes, static_cast<int>(events / 200));
+    EXPECT_GE(storm.aboutDialogs, static_cast<int>(events / 1000));
 
     AnswerMessageBoxesEvery(5);
     RemovePuzzleFiles();

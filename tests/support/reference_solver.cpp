@@ -1,6 +1,6 @@
 // The depth-first counter the generator used before its exact solver: plain, slow and
 // easy to trust, kept as the reference the solver is compared with.
-#include "tests/generator/reference_counter.h"
+#include "tests/support/reference_solver.h"
 
 #include <bit>
 #include <cstring>
@@ -122,4 +122,19 @@ bool ReferenceHasSolutionWithout(const uint8_t grid[81], int cell, int digit)
     search.limit = 1;
     search.Run(0);
     return search.found > 0;
+}
+
+bool IsValidCompleteGrid(const uint8_t grid[81])
+{
+    uint16_t rows[9] = {}, columns[9] = {}, boxes[9] = {};
+    for (int cell = 0; cell < 81; ++cell) {
+        if (grid[cell] < 1 || grid[cell] > 9) return false;
+        const uint16_t bit = static_cast<uint16_t>(1u << grid[cell]);
+        rows[RowOf(cell)] |= bit;
+        columns[ColumnOf(cell)] |= bit;
+        boxes[BoxOf(cell)] |= bit;
+    }
+    for (int i = 0; i < 9; ++i)
+        if (rows[i] != allDigits || columns[i] != allDigits || boxes[i] != allDigits) return false;
+    return true;
 }

@@ -13,7 +13,7 @@
 // lookup does pointing and box-line reduction within the band, and finds empty rows and
 // boxes. Columns tie the bands together: a settled row clears its column in the other two
 // bands, and a column with one place left settles there.
-#include "generator/solution_counter.h"
+#include "solver/exact_solver.h"
 
 #include <array>
 #include <bit>

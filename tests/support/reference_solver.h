@@ -1,4 +1,6 @@
-// A plain depth-first solution counter: the reference for the exact solver's tests.
+// The tests' own reference for grids: a plain depth-first solution counter (the reference
+// for the exact solver) and a check of a complete grid, both with their own rows, columns
+// and boxes rather than the engine's tables.
 #pragma once
 
 #include <cstdint>
@@ -8,3 +10,6 @@ int ReferenceCountSolutions(const uint8_t grid[81], int limit, uint8_t* solution
 
 // True when the grid has a solution whose digit at `cell` (empty in the grid) is not `digit`.
 bool ReferenceHasSolutionWithout(const uint8_t grid[81], int cell, int digit);
+
+// True when every row, column and box of the grid holds the digits 1 to 9 once each.
+bool IsValidCompleteGrid(const uint8_t grid[81]);
