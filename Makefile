@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
-FUZZ_SECONDS ?= 60
+FUZZ_SECONDS ?= 600
 
 .PHONY: all deps build run test test-asan soak fuzz bench install package clean
 
@@ -46,18 +46,19 @@ soak: build
 	cd $(BUILD) && VAKIDO_KILL_SEED=$(SOAK_SEED) VAKIDO_KILL_ATTEMPTS=200 \
 	  tests/generator_tests/generator_tests --gtest_filter=Tool.KilledAtAnyMomentEveryFileIsOldOrCompleteNew
 
-# libFuzzer over every target, FUZZ_SECONDS each (one minute unless set); new inputs land in
+# libFuzzer over every target, FUZZ_RUNS runs each (ten million unless set) or FUZZ_SECONDS
+# (ten minutes), whichever comes first, two targets at a time; new inputs land in
 # $(FUZZ_BUILD)/corpus/<target>, the saved seeds are fuzz/corpus/<target>.
-FUZZ_TARGETS = puzzle_reader rate_lines check_file
+FUZZ_TARGETS = puzzle_reader puzzle_lines rate_lines import_lines check_file
+FUZZ_RUNS ?= 10000000
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVAKIDO_GUI=OFF \
 	  -DVAKIDO_FUZZ=ON -DVAKIDO_BENCHMARKS=OFF -DVAKIDO_PUZZLE_FILES=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzzer)
-	set -e; for target in $(FUZZ_TARGETS); do \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$target; \
-	  $(FUZZ_BUILD)/bin/$${target}_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    $(FUZZ_BUILD)/corpus/$$target fuzz/corpus/$$target; \
-	done
+	printf '%s\n' $(FUZZ_TARGETS) | xargs -P 2 -I{} sh -c 'mkdir -p $(FUZZ_BUILD)/corpus/{} && \
+	  $(FUZZ_BUILD)/bin/{}_fuzzer -runs=$(FUZZ_RUNS) -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    $(FUZZ_BUILD)/corpus/{} fuzz/corpus/{} > $(FUZZ_BUILD)/{}.log 2>&1 && tail -n 12 $(FUZZ_BUILD)/{}.log \
+	    || { tail -n 40 $(FUZZ_BUILD)/{}.log; exit 1; }'
 
 bench: build
 	$(BUILD)/bin/grading_bench

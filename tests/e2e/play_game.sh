@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real game under Xvfb with small puzzle files beside a copy of it, plays as a
 # person would (click a cell, type digits, press Check, read the message), looks at the
-# screen, then closes the window and expects exit code 0.
+# screen, then closes the window and expects exit code 0. It waits for what it needs to see
+# (a window, a colour on the screen), never for a guessed time.
 # Usage: play_game.sh VAKIDO VAKIDOGENERATOR [SCREENSHOT.png]
 set -euo pipefail
 vakido=$1
@@ -55,40 +56,55 @@ done
 right=${solution:$cell:1}
 wrong=$(( right % 9 + 1 ))
 
+# Input goes to the game in order, so each step is seen once its effect shows.
+message_box() { timeout 10 xdotool search --sync --onlyvisible --name '^Vakido$' | head -n1; }
+box_gone() {
+  for _ in $(seq 200); do
+    xdotool search --onlyvisible --name '^Vakido$' >/dev/null 2>&1 || return 0
+    sleep 0.05
+  done
+  fail "the message box did not close"
+}
+# Takes screenshots until the pixel has the colour, for at most ten seconds.
+wait_pixel() {
+  local x=$1 y=$2 wanted=$3 seen=
+  for _ in $(seq 100); do
+    shot "$work/screen.png"
+    seen=$(pixel "$work/screen.png" "$x" "$y")
+    [ "$seen" = "$wanted" ] && return 0
+    sleep 0.1
+  done
+  fail "the pixel at $x,$y is $seen, not $wanted"
+}
+
 xdotool mousemove "$(cell_x $cell)" "$(cell_y $cell)" click 1
-sleep 0.3
 xdotool type "$wrong"
-sleep 0.2
 xdotool key Right       # move the selection off the cell so that its mark shows
-sleep 0.2
 xdotool mousemove $((100 + 440 + 75)) $((100 + 186 + 14)) click 1   # "Check"
-sleep 0.6
+[ -n "$(message_box)" ] || fail "no message box after Check"
 shot "$work/check.png"
-box=$(xdotool search --name '^Vakido$' 2>/dev/null | head -n1 || true)
-[ -n "$box" ] || fail "no message box after Check"
 xdotool key Return
-sleep 0.4
-shot "$work/after.png"
+box_gone
+wait_pixel $(( $(cell_x $cell) + 15 )) $(( $(cell_y $cell) - 14 )) "srgb(255,200,200)"   # marked red
+cp "$work/screen.png" "$work/after.png"
 [ -n "$screenshot" ] && cp "$work/after.png" "$screenshot"
 
 title=$(xdotool getwindowname "$window")
 [ "$title" = "Vakido - Easy #1" ] || fail "title is '$title'"
-marked=$(pixel "$work/after.png" $(( $(cell_x $cell) + 15 )) $(( $(cell_y $cell) - 14 )))
-[ "$marked" = "srgb(255,200,200)" ] || fail "the wrong digit's cell is $marked, not marked red"
 background=$(pixel "$work/after.png" 105 105)
 [ "$background" = "srgb(255,255,255)" ] || fail "the window background is $background"
 thick=$(pixel "$work/after.png" $((100 + 30 + 1)) $((100 + 30 + 100)))
 [ "$thick" = "srgb(0,0,0)" ] || fail "the left thick bar is $thick"
 
-# Typing the right digit, then Check again, finds nothing wrong.
+# Typing the right digit, then Check again, finds nothing wrong: the mark is gone.
 xdotool key Left
-sleep 0.2
 xdotool type "$right"
-sleep 0.2
 xdotool mousemove $((100 + 440 + 75)) $((100 + 186 + 14)) click 1
-sleep 0.6
+[ -n "$(message_box)" ] || fail "no message box after the second Check"
 xdotool key Return
-sleep 0.3
+box_gone
+xdotool key Right
+wait_pixel $(( $(cell_x $cell) + 15 )) $(( $(cell_y $cell) - 14 )) "srgb(235,242,250)"   # highlighted, not red
 
 "$here/send_close_request.py" "$window"
 status=0

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "generator/commands.h"
+#include "generator/puzzle_input.h"
 #include "generator/record_check.h"
 #include "solver/exact_solver.h"
 #include "grading/grid_geometry.h"
@@ -24,6 +25,7 @@
 #include "puzzles/puzzle_file_writer.h"
 #include "tests/generator/tool_fixtures.h"
 #include "tests/support/environment.h"
+#include "tests/support/reference_solver.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -266,7 +268,11 @@ TEST(Solve, OutputLinesCountsAndErrors)
     std::istringstream in(input);
     std::ostringstream out, err;
     EXPECT_EQ(RunSolve({}, in, out, err, std::nullopt), 1);
+    // The empty grid has many solutions: the one given must be a valid complete grid.
     const std::string firstOfEmpty = out.str().substr(out.str().rfind(empty) + 82, 81);
+    uint8_t filled[81];
+    ASSERT_EQ(ParsePuzzleLine(firstOfEmpty, filled), "");
+    EXPECT_TRUE(IsValidCompleteGrid(filled)) << firstOfEmpty;
     EXPECT_EQ(out.str(), puzzle + "\t" + solution + "\n" + conflict + "\t-\n" + none + "\t-\n" + empty + "\t" +
                              firstOfEmpty + "\n");
     EXPECT_EQ(err.str(), "-:7: expected 81 characters, found 80\n");
@@ -312,7 +318,11 @@ TEST(RateAndSolve, ThreadsKeepTheOutputOfOne)
         const int status = command(in, out, err, jobs);
         return out.str() + "\n--\n" + err.str() + "\n--\n" + std::to_string(status);
     };
-    for (RateFormat format : {RateFormat::Plain, RateFormat::Steps, RateFormat::Explain, RateFormat::Json}) {
+    // Under the sanitizers the two formats that do the most.
+    const std::vector<RateFormat> formats = SampledUnderSanitizers(4) == 4
+                                                ? std::vector{RateFormat::Plain, RateFormat::Steps, RateFormat::Explain, RateFormat::Json}
+                                                : std::vector{RateFormat::Explain, RateFormat::Json};
+    for (RateFormat format : formats) {
         auto rate = [format](std::istream& in, std::ostream& out, std::ostream& err, int jobs) {
             return RunRate({}, in, out, err, 4, format, jobs);
         };
@@ -507,7 +517,7 @@ TEST(Tool, KilledAtAnyMomentEveryFileIsOldOrCompleteNew)
 
     // The same kills every run; `make soak` gives fresh seeds and more attempts.
     const uint64_t seed = EnvironmentNumber("VAKIDO_KILL_SEED", 20261211);
-    const int attempts = static_cast<int>(EnvironmentNumber("VAKIDO_KILL_ATTEMPTS", 30));
+    const int attempts = static_cast<int>(EnvironmentNumber("VAKIDO_KILL_ATTEMPTS", std::max(6, SampledUnderSanitizers(30))));
     std::printf("kills: seed %llu, %d attempts (VAKIDO_KILL_SEED=%llu replays them)\n",
                 static_cast<unsigned long long>(seed), attempts, static_cast<unsigned long long>(seed));
     std::mt19937 random(static_cast<uint32_t>(seed));

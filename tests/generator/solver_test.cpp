@@ -12,6 +12,7 @@
 #include "solver/exact_solver.h"
 #include "generator/unavoidable_sets.h"
 #include "grading/grid_geometry.h"
+#include "tests/support/environment.h"
 #include "tests/support/reference_solver.h"
 
 namespace {
@@ -128,7 +129,7 @@ TEST(ExactSolver, HandMadeGridsAgreeWithBruteForce)
 TEST(ExactSolver, AgreesWithThePlainCounterOnThousandsOfGrids)
 {
     int kinds[4] = {};  // counts 0, 1, 2 and more, and conflicting givens
-    for (uint64_t seed = 1; seed <= 1500; ++seed) {
+    for (uint64_t seed = 1; seed <= static_cast<uint64_t>(SampledUnderSanitizers(1500)); ++seed) {
         SeedGradingRandom(seed);
         ClearUsedDigitMasks();
         Grid solution;
@@ -177,6 +178,7 @@ TEST(ExactSolver, AgreesWithThePlainCounterOnThousandsOfGrids)
 TEST(UnavoidableSets, EachSetFoundLetsItsDigitsTrade)
 {
     int sizes[18] = {};
+    int covered = 0;
     for (uint64_t seed = 1; seed <= 100; ++seed) {
         SeedGradingRandom(seed);
         ClearUsedDigitMasks();
@@ -197,9 +199,18 @@ TEST(UnavoidableSets, EachSetFoundLetsItsDigitsTrade)
             const CellSet firstCell = CellSet{1} << first;
             const CellSet givens = everyCell & ~(set & ~firstCell);
             EXPECT_TRUE(sets.LeavesUncovered(givens, firstCell));
-            EXPECT_FALSE(sets.LeavesUncovered(everyCell, firstCell));
+            // With another cell of the set given, the set stays covered: taking the first
+            // away may still leave another set uncovered, but only where the solver finds
+            // a second solution.
+            int second = first + 1;
+            while (!(set >> second & 1)) ++second;
+            grid[second] = solution[second];
+            const bool uncovered = sets.LeavesUncovered(givens | CellSet{1} << second, firstCell);
+            EXPECT_TRUE(!uncovered || CountSolutions(grid.data(), 2) == 2) << "seed " << seed;
+            covered += !uncovered;
         }
     }
+    EXPECT_GT(covered, 100) << "a set with a cell still given counts as covered";
     EXPECT_GT(sizes[4], 100);  // rectangles
     EXPECT_GT(sizes[6] + sizes[8], 100);
 }

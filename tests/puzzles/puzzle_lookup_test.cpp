@@ -22,9 +22,10 @@ TEST(PuzzleLookup, FileNamesAndFallbackDirectory)
     ASSERT_FALSE(FallbackPuzzleDirectory.empty());
     EXPECT_EQ(FallbackPuzzleDirectory.front(), '/');
     EXPECT_EQ(FallbackPuzzleDirectory.back(), '/');
-    // The tests' own fallback lies in the build tree: what is installed never reaches them.
-    EXPECT_EQ(FallbackPuzzleDirectory.find("/usr/"), std::string::npos) << FallbackPuzzleDirectory;
-    EXPECT_NE(FallbackPuzzleDirectory.find("/test-fallback/"), std::string::npos) << FallbackPuzzleDirectory;
+    // The tests' own fallback lies in the build tree, wherever the checkout lives: what is
+    // installed never reaches them.
+    EXPECT_EQ(FallbackPuzzleDirectory, std::string(BUILD_TREE) + "/test-fallback/");
+    EXPECT_NE(FallbackPuzzleDirectory, std::string(INSTALLED_PUZZLE_DIRECTORY) + "/");
 }
 
 TEST(PuzzleLookup, BesideTheProgramWhenAFileWithContentIsThere)
@@ -47,13 +48,15 @@ TEST(PuzzleLookup, BesideTheProgramWhenAFileWithContentIsThere)
     fs::remove(candidate);
 }
 
-// Run by the test below in a copy of this program; reports what the copy sees.
-TEST(PuzzleLookup, ReportFromCopy)
-{
-    const char* report = std::getenv("VAKIDO_LOOKUP_REPORT");
-    if (!report) GTEST_SKIP() << "only run inside a copied test program";
-    std::ofstream(report) << ProgramDirectory() << "\n" << PuzzleFilePath(1) << "\n";
-}
+// A copy of this program started by the test below reports what it sees, and ends before
+// any test runs.
+const bool reportedFromCopy = [] {
+    if (const char* report = std::getenv("VAKIDO_LOOKUP_REPORT")) {
+        std::ofstream(report) << ProgramDirectory() << "\n" << PuzzleFilePath(1) << "\n";
+        std::_Exit(0);
+    }
+    return false;
+}();
 
 TEST(PuzzleLookup, CopyStartedElsewhereFindsItsOwnFiles)
 {
@@ -66,7 +69,7 @@ TEST(PuzzleLookup, CopyStartedElsewhereFindsItsOwnFiles)
     std::ofstream(folder + "/makkelijk.vdb") << "VKDO";
     const std::string report = dir / "report.txt";
     const std::string command = "cd / && VAKIDO_LOOKUP_REPORT='" + report + "' '" + folder +
-                                "/copy' --gtest_filter=PuzzleLookup.ReportFromCopy > /dev/null";
+                                "/copy' > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream in(report);
     std::string directory, path;

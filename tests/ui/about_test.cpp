@@ -135,8 +135,12 @@ TEST_F(About, ShowsItsContentAndClosesEveryWay)
     ASSERT_EQ(first.labels.size(), 6u);
     EXPECT_EQ(first.labels[0], "Vakido 1.00");
     EXPECT_EQ(first.labels[4], "Created using:");
-    EXPECT_EQ(first.labels[5], ToolLine());
-    EXPECT_NE(ToolLine().find("C++20, Qt 6"), std::string::npos);
+    // The tool line names the language, the toolkit this program runs on, the compiler and
+    // the target.
+    const std::string tools = first.labels[5];
+    EXPECT_EQ(tools.rfind(std::string("C++20, Qt ") + qVersion() + ", ", 0), 0u) << tools;
+    EXPECT_NE(tools.find("GCC "), std::string::npos) << tools;
+    EXPECT_NE(tools.find(", Linux"), std::string::npos) << tools;
     EXPECT_EQ(first.labelPlaces[0], QRect(290, 24, 300, 46));
     EXPECT_EQ(first.labelPlaces[5], QRect(290, 204, 300, 20));
     EXPECT_TRUE(first.productFont.bold());
@@ -144,7 +148,7 @@ TEST_F(About, ShowsItsContentAndClosesEveryWay)
     // than three words.
     EXPECT_EQ(first.role, QAccessible::Dialog);
     EXPECT_EQ(first.spokenLabels[0], "Vakido, version 1.00");
-    EXPECT_EQ(first.spokenLabels[5], "Created using: " + ToolLine());
+    EXPECT_EQ(first.spokenLabels[5], "Created using: " + tools);
     EXPECT_EQ(first.productFont.pointSize(), 12);
 }
 

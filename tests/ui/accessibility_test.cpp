@@ -6,6 +6,8 @@
 #include <QAccessible>
 #include <QWidget>
 
+#include <cmath>
+
 #include "board/board.h"
 #include "board/player_aids.h"
 #include "board/puzzle_start.h"
@@ -88,18 +90,32 @@ TEST_F(Accessibility, TheCurrentCellIsSelectedAndFocusedWithTheCanvas)
     EXPECT_FALSE(current->state().focused) << "focused only while the canvas has the focus";
 }
 
-// Each cell's extent is its drawn box, at this run's display scale.
+// Each cell's extent is its drawn box, at this run's display scale, as the canvas's own
+// picture of the empty board shows it: a grid line runs along the box's left and top edges
+// (every box's leading edges carry one), and the next line to the right and below comes
+// where the box ends.
 TEST_F(Accessibility, CellExtentsAreTheDrawnBoxes)
 {
     QWidget* canvas = WidgetOf(boardCanvas);
-    const double unit = canvas->width() / 364.0;
-    for (int index : {0, 8, 40, 80}) {
+    const QImage picture = CanvasPicture(boardCanvas);
+    const double scale = picture.width() / static_cast<double>(canvas->width());
+    auto dark = [&](int x, int y) { return qGray(picture.pixel(x, y)) < 200; };
+    for (int index : {0, 8, 40, 44, 80}) {
         const QRect extent = Board()->child(index)->rect();
-        const QPoint topLeft = canvas->mapToGlobal(QPoint(static_cast<int>((2 + 40 * (index % 9)) * unit),
-                                                          static_cast<int>((2 + 40 * (index / 9)) * unit)));
-        EXPECT_LE((extent.topLeft() - topLeft).manhattanLength(), 1) << index;
-        EXPECT_NEAR(extent.width(), 40 * unit, 1) << index;
-        EXPECT_NEAR(extent.height(), 40 * unit, 1) << index;
+        ASSERT_FALSE(extent.isEmpty()) << index;
+        const QPoint topLeft = canvas->mapFromGlobal(extent.topLeft());
+        const int left = static_cast<int>(std::lround(topLeft.x() * scale));
+        const int top = static_cast<int>(std::lround(topLeft.y() * scale));
+        const int width = static_cast<int>(std::lround(extent.width() * scale));
+        const int middleX = left + width / 2, middleY = top + width / 2;
+        EXPECT_TRUE(dark(left, middleY)) << index << ": no line along the box's left edge";
+        EXPECT_TRUE(dark(middleX, top)) << index << ": no line along the box's top edge";
+        EXPECT_FALSE(dark(middleX, middleY)) << index << ": the middle of the box is no background";
+        int right = middleX, bottom = middleY;
+        while (right < picture.width() - 1 && !dark(right, middleY)) ++right;
+        while (bottom < picture.height() - 1 && !dark(middleX, bottom)) ++bottom;
+        EXPECT_NEAR(right, left + width, 2 * scale) << index << ": the next line to the right";
+        EXPECT_NEAR(bottom, top + width, 2 * scale) << index << ": the next line below";
     }
 }
 
