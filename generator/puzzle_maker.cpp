@@ -13,6 +13,18 @@
 #include "grading/ladder.h"
 #include "grading/technique_codes.h"
 
+// The words of the digging:
+//  - dig: take givens away from a full solution grid, in a random order, as long as the
+//    puzzle keeps one solution (a given whose removal lets in a second one is "needed").
+//  - band: the level a rating falls in (1 to 4); 0 when the ladder cannot finish.
+//  - overshoot: a removal that takes the puzzle past the wanted band (rating 0 when the
+//    techniques are capped at that band).
+//  - trade: after an overshoot, give back another given of the solution instead, so the
+//    count stays and the rating may land in the band (TradeBack).
+//  - exchange: a puzzle still too easy at the foot of its range gives a given back and takes
+//    another away that the new one made unneeded (ExchangeGivens).
+// Every change to the givens goes through the Dig, which keeps their count.
+
 // How many given exchanges a too easy Medium puzzle may make on its way to its band
 // (measured with `bench`: 20 finds Medium about 8 % faster than 8 did).
 constexpr int exchangeMoves = 20;
@@ -95,9 +107,10 @@ static void LoadWithout(const CandidateGrid& loaded, int cell, Symmetry symmetry
 
 namespace {
 
-// A puzzle being dug out of its solution: its givens, and the givens found to be needed.
-// A given whose removal leaves a second solution is needed for good, since taking more
-// givens away only lets in more solutions; digging never asks about it again.
+// A puzzle being dug out of its solution: its givens (record.givens, which it alone
+// changes), their count, and the givens found to be needed. A given whose removal leaves a
+// second solution is needed for good, since taking more givens away only lets in more
+// solutions; digging never asks about it again.
 class Dig {
 public:
     Dig(PuzzleRecord& record, Symmetry symmetry)
@@ -107,6 +120,8 @@ public:
     }
 
     int Count() const { return count_; }
+    const uint8_t* Givens() const { return puzzle_; }
+    const uint8_t* Solution() const { return solution_; }
     bool Needed(int cell) const { return needed_[cell]; }
 
     // Takes the given at `cell` (with its twin under the half turn) away when the puzzle
@@ -138,14 +153,16 @@ public:
         return true;
     }
 
-    // Gives back what TryRemove took at `cell`.
+    // Gives back the solution's digit at `cell` (and its twin): what TryRemove took, or a
+    // trade's or an exchange's new given.
     void Restore(int cell)
     {
         count_ += SetPair(puzzle_, solution_, cell, symmetry_);
         givenCells_ |= PairCells(cell);
     }
 
-    // Takes away a given that TryRemove has already shown can go.
+    // Takes away the given at `cell` (and its twin) without asking whether the puzzle stays
+    // unique: the caller knows, or asks after.
     void Remove(int cell)
     {
         count_ -= SetPair(puzzle_, zeros_, cell, symmetry_);
@@ -175,16 +192,15 @@ private:
 // another: a given comes back somewhere, and another one that it has made unneeded goes.
 // The count stays, the puzzle stays unique, and the rating moves. Up to `moves` changes,
 // stopping at the first that reaches the wanted band or passes it.
-static TechniqueCode ExchangeGivens(PuzzleRecord& record, TechniqueCode hardest, int moves, Symmetry symmetry, int wanted)
+static TechniqueCode ExchangeGivens(Dig& dig, TechniqueCode hardest, int moves, Symmetry symmetry, int wanted)
 {
-    uint8_t* puzzle = record.givens;
-    const uint8_t zeros[81] = {};
+    const uint8_t* puzzle = dig.Givens();
     for (int move = 0; move < moves; ++move) {
         int empty[81], given[81];
         const int emptyCount = ShuffledCells(puzzle, false, symmetry, empty);
         if (emptyCount == 0) break;
         const int added = empty[0];
-        SetPair(puzzle, record.solution, added, symmetry);
+        dig.Restore(added);
         const int givenCount = ShuffledCells(puzzle, true, symmetry, given);
         bool exchanged = false;
         for (int i = 0; i < givenCount && !exchanged; ++i) {
@@ -194,13 +210,14 @@ static TechniqueCode ExchangeGivens(PuzzleRecord& record, TechniqueCode hardest,
             // turn the centre is a single cell and every other given one of a pair.
             if (PairSize(cell, symmetry) != PairSize(added, symmetry)) continue;
             const int digit = puzzle[cell];
-            const int pair = SetPair(puzzle, zeros, cell, symmetry);
-            const bool unique = pair == 1 ? !HasSolutionWithout(puzzle, cell, digit) : CountSolutions(puzzle, 2) == 1;
+            dig.Remove(cell);
+            const bool unique = PairSize(cell, symmetry) == 1 ? !HasSolutionWithout(puzzle, cell, digit)
+                                                              : CountSolutions(puzzle, 2) == 1;
             if (unique) exchanged = true;
-            else SetPair(puzzle, record.solution, cell, symmetry);
+            else dig.Restore(cell);
         }
         if (!exchanged) {
-            SetPair(puzzle, zeros, added, symmetry);
+            dig.Remove(added);
             continue;
         }
         hardest = RatePuzzle(puzzle).hardest;
@@ -218,7 +235,7 @@ static TechniqueCode ExchangeGivens(PuzzleRecord& record, TechniqueCode hardest,
 // needed. `before` is the loaded grid of the puzzle before the removal: each try is rated
 // from it, one given taken and one placed, rather than loaded afresh. Returns the rating of
 // the first that lands in the band, or 0 with only the removal made.
-static TechniqueCode TradeBack(PuzzleRecord& record, const Dig& dig, int cell, GivenRange givens, Symmetry symmetry,
+static TechniqueCode TradeBack(Dig& dig, int cell, GivenRange givens, Symmetry symmetry,
                                int wanted, const uint8_t stopped[81], const CandidateGrid& before)
 {
     uint8_t solvedWhereStopped[81];  // the ratings below overwrite candidateGrid
@@ -226,19 +243,18 @@ static TechniqueCode TradeBack(PuzzleRecord& record, const Dig& dig, int cell, G
     LoadWithout(before, cell, symmetry);
     const CandidateGrid removed = candidateGrid;
     int empty[81];
-    const int n = ShuffledCells(record.givens, false, symmetry, empty);
-    const uint8_t zeros[81] = {};
+    const int n = ShuffledCells(dig.Givens(), false, symmetry, empty);
     for (int i = 0, tried = 0; i < n && tried < overshootTries; ++i) {
         const int back = empty[i];
         if (back == cell || dig.Count() + PairSize(back, symmetry) > givens.max) continue;
         if (solvedWhereStopped[back] && solvedWhereStopped[PairSize(back, symmetry) == 2 ? 80 - back : back]) continue;
         ++tried;
-        SetPair(record.givens, record.solution, back, symmetry);
+        dig.Restore(back);
         ReloadGrid(removed);
-        PlaceDigit(back, record.solution[back]);
-        if (PairSize(back, symmetry) == 2) PlaceDigit(80 - back, record.solution[80 - back]);
+        PlaceDigit(back, dig.Solution()[back]);
+        if (PairSize(back, symmetry) == 2) PlaceDigit(80 - back, dig.Solution()[80 - back]);
         if (const TechniqueCode hardest = RateLoadedUpTo(wanted); BandOf(hardest) == wanted) return hardest;
-        SetPair(record.givens, zeros, back, symmetry);
+        dig.Remove(back);
     }
     return 0;
 }
@@ -254,32 +270,32 @@ static TechniqueCode TradeBack(PuzzleRecord& record, const Dig& dig, int cell, G
 //    there. That finds the rare bands several times as often as the first removal would,
 //    at a cost that pays for itself there (measured with `bench`). A puzzle that enters
 //    the range already past the band tries a few trades only.
-// `hardest` is the rating of record.givens just made, so that candidateGrid still shows
-// where the ladder stopped. Returns the rating of the puzzle that the search ends with, in record.givens. After a
-// trade the dig has not seen the given traded back, so the caller counts the givens afresh.
-static TechniqueCode DigTowards(Dig& dig, PuzzleRecord& record, const int order[81], TechniqueCode hardest,
-                                GivenRange givens, Symmetry symmetry, int wanted, bool lookAround)
+// Returns the rating of the puzzle that the search ends with, in the dig's givens.
+static TechniqueCode DigTowards(Dig& dig, const int order[81], GivenRange givens, Symmetry symmetry, int wanted,
+                                bool lookAround)
 {
+    const uint8_t* puzzle = dig.Givens();
+    TechniqueCode hardest = RateUpTo(puzzle, wanted);
     // The next given in dig order that can go without leaving the range, taken away; -1 when none.
     auto removeNext = [&](int& i) {
         for (; i < 81; ++i) {
             const int cell = order[i];
-            if (record.givens[cell] == 0 || dig.Needed(cell)) continue;
+            if (puzzle[cell] == 0 || dig.Needed(cell)) continue;
             if (dig.Count() - PairSize(cell, symmetry) >= givens.min && dig.TryRemove(cell)) return order[i++];
         }
         return -1;
     };
     if (lookAround && hardest == 0) {
         // Past the band already on entering the range: a few removals trade a given back.
-        // Where the ladder stopped on this puzzle stands in for where it would stop after
-        // each removal, which saves rating those.
+        // Where the ladder stopped on this puzzle (candidateGrid, as the rating above left
+        // it) stands in for where it would stop after each removal, which saves rating those.
         uint8_t stopped[81];
         std::memcpy(stopped, candidateGrid.placed, 81);
-        LoadGrid(record.givens);
+        LoadGrid(puzzle);
         const CandidateGrid entry = candidateGrid;
         int tried = 0;
         for (int i = 0, cell; tried < entryTrades && (cell = removeNext(i)) >= 0; ++tried) {
-            if (const TechniqueCode traded = TradeBack(record, dig, cell, givens, symmetry, wanted, stopped, entry))
+            if (const TechniqueCode traded = TradeBack(dig, cell, givens, symmetry, wanted, stopped, entry))
                 return traded;
             dig.Restore(cell);
         }
@@ -289,7 +305,7 @@ static TechniqueCode DigTowards(Dig& dig, PuzzleRecord& record, const int order[
         int step = -1;
         TechniqueCode stepRating = 0;
         // Every puzzle of the round is this one less a given: loaded once, each is derived.
-        LoadGrid(record.givens);
+        LoadGrid(puzzle);
         const CandidateGrid round = candidateGrid;
         for (int i = 0, cell; (cell = removeNext(i)) >= 0;) {
             LoadWithout(round, cell, symmetry);
@@ -297,7 +313,7 @@ static TechniqueCode DigTowards(Dig& dig, PuzzleRecord& record, const int order[
             if (BandOf(rating) == wanted) return rating;
             if (BandOf(rating) == 0) {
                 if (const TechniqueCode traded =
-                        TradeBack(record, dig, cell, givens, symmetry, wanted, candidateGrid.placed, round))
+                        TradeBack(dig, cell, givens, symmetry, wanted, candidateGrid.placed, round))
                     return traded;
             }
             if (!lookAround) {
@@ -341,18 +357,16 @@ Attempt MakePuzzle(uint64_t attemptSeed, GivenRange givens, Symmetry symmetry, i
     attempt.unique = true;
     TechniqueCode hardest = 0;
     if (wantedLevel >= 2) {
-        hardest = DigTowards(dig, record, order, RateUpTo(record.givens, wantedLevel), givens, symmetry, wantedLevel,
-                             wantedLevel >= 3);
+        hardest = DigTowards(dig, order, givens, symmetry, wantedLevel, wantedLevel >= 3);
     } else {
         hardest = RatePuzzle(record.givens).hardest;
     }
     // A Medium puzzle still too easy at the end exchanges givens; for the hard levels that
     // costs more time than it finds puzzles (measured with `bench`).
     if (wantedLevel == 2 && hardest != 0 && BandOf(hardest) < wantedLevel)
-        hardest = ExchangeGivens(record, hardest, exchangeMoves, symmetry, wantedLevel);
+        hardest = ExchangeGivens(dig, hardest, exchangeMoves, symmetry, wantedLevel);
     record.hardestTechnique = static_cast<uint8_t>(hardest);
-    // Counted from the givens themselves: trades and exchanges change them behind the dig.
-    record.givenCount = static_cast<uint8_t>(std::count_if(record.givens, record.givens + 81, [](uint8_t d) { return d; }));
+    record.givenCount = static_cast<uint8_t>(dig.Count());
     return attempt;
 }
 
