@@ -295,22 +295,23 @@ TEST(Solve, OutputLinesCountsAndErrors)
 // errors with the same line numbers, over more lines than one batch holds.
 TEST(RateAndSolve, ThreadsKeepTheOutputOfOne)
 {
-    // 400 puzzles of every level, made once, over 5000 lines.
+    // 400 puzzles of every level, made once, over 5000 lines (two batches); under the
+    // sanitizers a tenth of each, one batch still spread over the threads.
     std::vector<std::string> made;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < SampledUnderSanitizers(400); ++i) {
         const Attempt attempt = MakePuzzle(AttemptSeed(3, 0, i), DefaultGivenRange(1 + i % 4), Symmetry::None);
         made.push_back(LineOf(attempt.record));
     }
     std::string input, lastError;
     long lines = 0;
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < SampledUnderSanitizers(5000); ++i) {
         if (i % 997 == 0) input += "# comment\n\n", lines += 2;
         if (i % 1201 == 5) {  // malformed: an error line with its number
             input += "12345\n";
             lastError = "-:" + std::to_string(++lines) + ":";
         }
         ++lines;
-        input += made[i % 400] + "\n";
+        input += made[i % made.size()] + "\n";
     }
     auto run = [&](int jobs, auto command) {
         std::istringstream in(input);
@@ -318,10 +319,10 @@ TEST(RateAndSolve, ThreadsKeepTheOutputOfOne)
         const int status = command(in, out, err, jobs);
         return out.str() + "\n--\n" + err.str() + "\n--\n" + std::to_string(status);
     };
-    // Under the sanitizers the two formats that do the most.
+    // Under the sanitizers the format that does the most.
     const std::vector<RateFormat> formats = SampledUnderSanitizers(4) == 4
                                                 ? std::vector{RateFormat::Plain, RateFormat::Steps, RateFormat::Explain, RateFormat::Json}
-                                                : std::vector{RateFormat::Explain, RateFormat::Json};
+                                                : std::vector{RateFormat::Json};
     for (RateFormat format : formats) {
         auto rate = [format](std::istream& in, std::ostream& out, std::ostream& err, int jobs) {
             return RunRate({}, in, out, err, 4, format, jobs);

@@ -128,8 +128,9 @@ TEST(ExactSolver, HandMadeGridsAgreeWithBruteForce)
 // solver's counts and its test for another solution agree with the plain counter's.
 TEST(ExactSolver, AgreesWithThePlainCounterOnThousandsOfGrids)
 {
-    int kinds[4] = {};  // counts 0, 1, 2 and more, and conflicting givens
-    for (uint64_t seed = 1; seed <= static_cast<uint64_t>(SampledUnderSanitizers(1500)); ++seed) {
+    int kinds[3] = {};  // grids with no solution, one, and two or more
+    const int grids = SampledUnderSanitizers(1500);
+    for (uint64_t seed = 1; seed <= static_cast<uint64_t>(grids); ++seed) {
         SeedGradingRandom(seed);
         ClearUsedDigitMasks();
         Grid solution;
@@ -168,9 +169,10 @@ TEST(ExactSolver, AgreesWithThePlainCounterOnThousandsOfGrids)
                 << "seed " << seed << ", cell " << cell;
         }
     }
-    EXPECT_GT(kinds[0], 50);
-    EXPECT_GT(kinds[1], 100);
-    EXPECT_GT(kinds[2], 500);
+    // Each kind is common enough to be tested, in the sample too.
+    EXPECT_GT(kinds[0], grids / 30);
+    EXPECT_GT(kinds[1], grids / 15);
+    EXPECT_GT(kinds[2], grids / 3);
 }
 
 // Every set found is unavoidable: emptied, with each other cell given, the grid has a second
