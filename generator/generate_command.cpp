@@ -1,13 +1,10 @@
 // `vakidogenerator generate`: writes the four puzzle files.
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -27,17 +24,6 @@ const char* OptionName(int level)
 {
     static const char* names[] = {"", "--easy-givens", "--medium-givens", "--hard-givens", "--expert-givens"};
     return names[level];
-}
-
-// Why a level file in the directory could not be replaced later (a folder or a device stands
-// where it belongs), found before the work rather than after it; or an empty string.
-std::string ReplaceableProblem(const std::string& path)
-{
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? "" : "cannot replace " + path + ": " + std::strerror(errno);
-    if (S_ISDIR(info.st_mode)) return "cannot replace " + path + ": " + std::strerror(EISDIR);
-    if (!S_ISREG(info.st_mode)) return "cannot replace " + path + ": not a regular file";
-    return {};
 }
 
 }  // namespace

@@ -109,8 +109,7 @@ int RunImport(const ImportOptions& options, std::istream& standardInput, std::os
             ++rejected;
         };
         PuzzleRecord record{};
-        if (const std::string problem = puzzle.problem.empty() ? ParsePuzzleLine(puzzle.text, record.givens) : puzzle.problem;
-            !problem.empty()) {
+        if (const std::string problem = puzzle.Parse(record.givens); !problem.empty()) {
             reject(problem);
             continue;
         }

@@ -41,6 +41,8 @@ struct PuzzleText {
     std::string problem;
     // "FILE:LINE", as every message about an input names a place.
     std::string Place() const { return source + ":" + std::to_string(line); }
+    // Reads the puzzle's digits into `grid`: an empty string, or what is wrong with it.
+    std::string Parse(uint8_t grid[81]) const { return problem.empty() ? ParsePuzzleLine(text, grid) : problem; }
 };
 
 // The puzzles of the inputs named, in order; no names, or "-", read standard input.

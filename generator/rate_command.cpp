@@ -72,8 +72,7 @@ int RunRate(const std::vector<std::string>& files, std::istream& standardInput, 
     return RunOverPuzzles(reader, out, err, jobs, [&](const PuzzleText& puzzle) {
         LineResult result;
         uint8_t grid[81];
-        if (const std::string problem = puzzle.problem.empty() ? ParsePuzzleLine(puzzle.text, grid) : puzzle.problem;
-            !problem.empty()) {
+        if (const std::string problem = puzzle.Parse(grid); !problem.empty()) {
             if (json) result.out = Dump(JsonError(puzzle.text, "malformed line: " + problem)) + '\n';
             else result.err = puzzle.Place() + ": " + problem + "\n";
             result.failed = true;

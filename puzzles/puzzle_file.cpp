@@ -43,27 +43,27 @@ bool ReadPuzzle(PuzzleFile file, int64_t index, PuzzleRecord& record)
     return ReadBlock(file, &record, puzzleRecordSize) == puzzleRecordSize;
 }
 
-int64_t ReadRandomPuzzle(PuzzleFile file, PuzzleRecord& record)
+// Reads one of the first `count` records, drawn at random; its index, or -1. A record cut
+// short would leave the caller's record half overwritten: it is read into a scratch record
+// and handed over only when it is whole.
+static int64_t ReadRandomAmong(PuzzleFile file, int64_t count, PuzzleRecord& record)
 {
-    const int64_t count = PuzzleCount(file);
     if (count <= 0) return -1;
     const int64_t index = RandomInteger(count - 1);
-    // A record cut short would leave the caller's record half overwritten: read into a
-    // scratch record and hand it over only when it is whole.
     PuzzleRecord scratch;
     if (!ReadPuzzle(file, index, scratch)) return -1;
     record = scratch;
     return index;
 }
 
+int64_t ReadRandomPuzzle(PuzzleFile file, PuzzleRecord& record)
+{
+    return ReadRandomAmong(file, PuzzleCount(file), record);
+}
+
 int64_t ReadRandomWholePuzzle(PuzzleFile file, PuzzleRecord& record)
 {
     const int64_t size = OpenFileSize(file);
     const int64_t whole = std::min(PuzzleCount(file), size < puzzleHeaderSize ? 0 : (size - puzzleHeaderSize) / puzzleRecordSize);
-    if (whole <= 0) return -1;
-    const int64_t index = RandomInteger(whole - 1);
-    PuzzleRecord scratch;
-    if (!ReadPuzzle(file, index, scratch)) return -1;
-    record = scratch;
-    return index;
+    return ReadRandomAmong(file, whole, record);
 }

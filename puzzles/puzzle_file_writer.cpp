@@ -91,6 +91,18 @@ bool WriteAll(int fd, const std::string& bytes)
     return true;
 }
 
+// ReplaceableProblem, and whether a file stands at `path` (then `old` holds its status, for
+// the new file to keep its permissions).
+std::string StatForReplacing(const std::string& path, struct stat* old, bool& exists)
+{
+    exists = false;
+    if (::stat(path.c_str(), old) != 0) return errno == ENOENT ? "" : "cannot replace " + path + ": " + Reason(errno);
+    if (S_ISDIR(old->st_mode)) return "cannot replace " + path + ": " + Reason(EISDIR);
+    if (!S_ISREG(old->st_mode)) return "cannot replace " + path + ": not a regular file";
+    exists = true;
+    return {};
+}
+
 // Writes one file's new bytes to a temporary file beside it and flushes them to disk.
 // Gives the temporary file's name through `temporary`, or what went wrong (naming the file
 // itself: the temporary file is ours alone).
@@ -100,13 +112,7 @@ std::string Prepare(const FileToWrite& file, std::string& temporary)
     // anything is renamed.
     struct stat old;
     bool replacing = false;
-    if (::stat(file.path.c_str(), &old) == 0) {
-        if (S_ISDIR(old.st_mode)) return "cannot replace " + file.path + ": " + Reason(EISDIR);
-        if (!S_ISREG(old.st_mode)) return "cannot replace " + file.path + ": not a regular file";
-        replacing = true;
-    } else if (errno != ENOENT) {
-        return "cannot replace " + file.path + ": " + Reason(errno);
-    }
+    if (std::string problem = StatForReplacing(file.path, &old, replacing); !problem.empty()) return problem;
     const int fd = CreateTemporaryFile(file.path, temporary);
     if (fd < 0) {
         const int error = errno;
@@ -136,6 +142,13 @@ void FlushDirectory(const std::string& directory)
 }
 
 }  // namespace
+
+std::string ReplaceableProblem(const std::string& path)
+{
+    struct stat old;
+    bool exists;
+    return StatForReplacing(path, &old, exists);
+}
 
 void SetFileWriteCall(FileWriteCall call) { writeCall = call ? call : ::write; }
 

@@ -35,6 +35,11 @@ struct ReplaceOutcome {
 // umask; a replaced one keeps its old permissions.
 ReplaceOutcome ReplaceFiles(const std::vector<FileToWrite>& files);
 
+// Why ReplaceFiles could not replace `path` (a folder or a device stands where it belongs,
+// or it cannot be looked at), so that a caller can find out before its work rather than
+// after it; an empty string when it can, or when there is no file yet.
+std::string ReplaceableProblem(const std::string& path);
+
 // ReplaceFiles for one file. Gives an empty string on success, otherwise what went wrong.
 std::string WriteFileAtomically(const std::string& path, const std::string& bytes);
 

@@ -16,16 +16,13 @@ import subprocess
 import sys
 import time
 
+from e2e_support import fail, stop
+
 vakido, work, givens, solution = sys.argv[1:5]
 log_path = os.path.join(work, "orca.log")
 heard_path = os.path.join(work, "heard.txt")
 spoken = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\{.*\})?$")
 processes = []
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
 
 
 class Speech:
@@ -126,7 +123,9 @@ try:
     start(["/usr/bin/python3", os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca_line_buffered.py"),
            "-u", os.path.join(work, "orca-settings"), "--debug-file", log_path])
     speech.wait("Orca to start", lambda: "Screen reader on." in speech.utterances, 60)
-    speech.quiet()
+    # Orca greets before it has finished starting; under load the game's first focus could
+    # come before Orca listens for it, so the game starts once Orca has been quiet a while.
+    speech.quiet(seconds=2)
 
     game = start([vakido], open(os.path.join(work, "game.err"), "w"))
     # The fixture: an Easy puzzle whose first cell is empty and whose second is given.
@@ -206,11 +205,5 @@ finally:
     with open(heard_path, "w") as out:
         for name, said in report:
             out.write("%s: %s\n" % (name, " | ".join(said)))
-    for process in reversed(processes):
-        process.terminate()
-    for process in processes:
-        try:
-            process.wait(5)
-        except subprocess.TimeoutExpired:
-            process.kill()
+    stop(processes)
 print("the screen reader heard every step")

@@ -11,7 +11,6 @@ Run inside a display and a D-Bus session (screen_reader.sh sets them up):
 VAKIDO is a game with one-puzzle files beside it; GIVENS and SOLUTION are that Easy
 puzzle's 81 digits. Exit status 0 when every check passed.
 """
-import os
 import re
 import subprocess
 import sys
@@ -20,13 +19,11 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+import e2e_support
+from e2e_support import fail
+
 vakido, givens, solution = sys.argv[1], sys.argv[2], sys.argv[3]
 events = []
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
 
 
 def pump(seconds):
@@ -40,13 +37,8 @@ def pump(seconds):
 
 
 def wait_for(what, test, seconds=10):
-    end = time.time() + seconds
-    while time.time() < end:
-        result = test()
-        if result:
-            return result
-        pump(0.1)
-    fail("timed out waiting for " + what)
+    # The bus's events are taken in while waiting.
+    return e2e_support.wait_for(what, test, seconds, idle=pump)
 
 
 def find(node, role, name=None, depth=0):

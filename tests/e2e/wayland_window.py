@@ -16,29 +16,15 @@ import os
 import re
 import subprocess
 import sys
-import time
 
 from PIL import Image
+
+from e2e_support import fail, stop, wait_for
 
 vakido, work, scale = sys.argv[1], sys.argv[2], int(sys.argv[3])
 environment = dict(os.environ, XDG_RUNTIME_DIR=work, WAYLAND_DISPLAY="vakido-test")
 environment.pop("DISPLAY", None)
 processes = []
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def wait_for(what, test, seconds=30):
-    end = time.time() + seconds
-    while time.time() < end:
-        result = test()
-        if result:
-            return result
-        time.sleep(0.1)
-    fail("timed out waiting for " + what)
 
 
 def scene_graph():
@@ -139,11 +125,5 @@ try:
     if said.strip():
         fail("the game printed on standard error: " + said)
 finally:
-    for process in reversed(processes):
-        process.terminate()
-    for process in processes:
-        try:
-            process.wait(5)
-        except subprocess.TimeoutExpired:
-            process.kill()
+    stop(processes)
 print("the game runs natively on Wayland at scale %d" % scale)
