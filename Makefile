@@ -6,6 +6,9 @@ FUZZ_BUILD ?= build-fuzz
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
+# Ninja for a new build tree: it compiles any target's sources while others link, which keeps
+# both cores busy. A tree made before with another generator keeps it.
+generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
 
 .PHONY: all deps build run test test-asan soak fuzz bench install package clean
 
@@ -15,7 +18,7 @@ deps:
 	@scripts/install-deps
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake $(call generator,$(BUILD)) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -25,12 +28,13 @@ run: build
 # AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/; its bin/vakido runs by hand
 # too, with the default puzzle files copied beside it), where the engine and the tool are
 # also built and tested on their portable paths. Two tests run at a time; every one has a
-# time limit and fixed seeds.
+# time limit and fixed seeds. The sanitizer tree compiles each target's sources as one unit
+# (a unity build), which halves its build; the full build still compiles every file alone.
 test: build test-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-asan: build
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVAKIDO_SANITIZE=ON \
+	cmake $(call generator,$(ASAN_BUILD)) -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVAKIDO_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON \
 	  -DVAKIDO_BENCHMARKS=OFF -DVAKIDO_PUZZLE_FILES=OFF -DVAKIDO_PORTABLE_TESTS=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cp $(BUILD)/bin/*.vdb $(ASAN_BUILD)/bin/
@@ -52,7 +56,7 @@ soak: build
 FUZZ_TARGETS = puzzle_reader puzzle_lines rate_lines import_lines check_file
 FUZZ_RUNS ?= 10000000
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVAKIDO_GUI=OFF \
+	CC=clang CXX=clang++ cmake $(call generator,$(FUZZ_BUILD)) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVAKIDO_GUI=OFF \
 	  -DVAKIDO_FUZZ=ON -DVAKIDO_BENCHMARKS=OFF -DVAKIDO_PUZZLE_FILES=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzzer)
 	printf '%s\n' $(FUZZ_TARGETS) | xargs -P 2 -I{} sh -c 'mkdir -p $(FUZZ_BUILD)/corpus/{} && \
@@ -60,12 +64,14 @@ fuzz: deps
 	    $(FUZZ_BUILD)/corpus/{} fuzz/corpus/{} > $(FUZZ_BUILD)/{}.log 2>&1 && tail -n 12 $(FUZZ_BUILD)/{}.log \
 	    || { tail -n 40 $(FUZZ_BUILD)/{}.log; exit 1; }'
 
+# The benchmarks, then the tool beside its peers on the same puzzles (bench/peers.sh).
 bench: build
 	$(BUILD)/bin/grading_bench
 	$(BUILD)/bin/solver_bench
 	QT_SCALE_FACTOR=1 $(BUILD)/bin/board_bench
 	QT_SCALE_FACTOR=2 $(BUILD)/bin/board_bench --benchmark_filter=DrawBoard
 	$(BUILD)/bin/vakidogenerator bench
+	bench/peers.sh $(BUILD)/bin/vakidogenerator $(BUILD)/bin
 
 install: build
 	cmake --install $(BUILD)

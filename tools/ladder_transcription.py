@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""An independent transcription of the grading ladder, in plain Python.
+"""A second reading of the grading ladder, in plain Python.
 
-It shares no code with the engine: the grid tables, the eleven techniques and their search
-orders are written out here once more, straight from the rules. For every puzzle it reads
-the engine's own account of the solving path (`vakidogenerator rate --json`) and replays it
-step by step: each step must be the one this transcription takes, with the same placements
-and the same removals. Any difference is printed and the exit status is 1.
+It shares no code and no representation with the engine. The engine keeps bit masks and
+lookup tables; here a cell is a (row, column) pair, its candidates a set of digits, and
+each technique is written from what it means: "n cells of a house whose candidates hold n
+digits together", "a digit whose cells in n rows lie in n columns", and so on, searched
+in the order the ladder fixes. For every puzzle it reads the engine's own account of the
+solving path (`vakidogenerator rate --json`) and replays it step by step: each step must
+be the one this reading takes, with the same placements and the same removals in the same
+order, and the rating must be the same. Any difference is printed and the exit status is 1.
 
 Usage: ladder_transcription.py [--expect-codes] VAKIDOGENERATOR [PUZZLE_FILE...]
 Puzzles are read one a line; without files, from standard input. With --expect-codes each
@@ -13,291 +16,313 @@ line holds a puzzle and the code of its hardest technique, as a puzzle file's re
 and that code must be the transcription's rating too. The exit status is 1 when the engine
 fails, prints nothing, or answers fewer puzzles than it was given.
 """
+import itertools
 import json
 import subprocess
 import sys
 
-# The grid: cells 0..80 row by row; units 0..8 rows, 9..17 columns, 18..26 boxes.
-ROW = [x // 9 for x in range(81)]
-COLUMN = [x % 9 for x in range(81)]
-BOX = [3 * (x // 27) + (x % 9) // 3 for x in range(81)]
-UNIT_CELLS = ([[9 * i + j for j in range(9)] for i in range(9)] +
-              [[9 * j + i for j in range(9)] for i in range(9)] +
-              [[9 * (3 * (i // 3) + j // 3) + 3 * (i % 3) + j % 3 for j in range(9)] for i in range(9)])
-PEERS = [[y for y in range(81) if y != x and (ROW[x] == ROW[y] or COLUMN[x] == COLUMN[y] or BOX[x] == BOX[y])]
-         for x in range(81)]
-SEES = [set(p) for p in PEERS]
-ALL = 0x3FE
-# Each technique's code: its name and the level band it belongs to.
-TECHNIQUES = {1: ("Naked single", 1), 2: ("Hidden single", 1), 3: ("Pointing / box-line", 2), 4: ("Naked pair", 2),
-              5: ("Hidden pair", 2), 6: ("Naked triple", 3), 7: ("Hidden triple", 3), 8: ("X-Wing", 3),
-              9: ("Swordfish", 3), 10: ("XY-Wing", 4), 11: ("XYZ-Wing", 4)}
+DIGITS = range(1, 10)
+CELLS = [(row, column) for row in range(9) for column in range(9)]  # reading order
 
 
-def bits(mask):
-    return bin(mask).count("1")
+def box_of(cell):
+    """Boxes are numbered like the cells: left to right, then top to bottom."""
+    row, column = cell
+    return 3 * (row // 3) + column // 3
 
 
-MEMBERS = [[i for i in range(10) if mask >> i & 1] for mask in range(1024)]
+ROWS = [[(row, column) for column in range(9)] for row in range(9)]
+COLUMNS = [[(row, column) for row in range(9)] for column in range(9)]
+BOXES = [[cell for cell in CELLS if box_of(cell) == box] for box in range(9)]
+HOUSES = ROWS + COLUMNS + BOXES  # the order in which every search visits them
 
 
-def members(mask):
-    """The members of a set of 0..9 held as a bit mask, in increasing order."""
-    return MEMBERS[mask]
+def sees(a, b):
+    return a != b and (a[0] == b[0] or a[1] == b[1] or box_of(a) == box_of(b))
 
 
-SETS_OF_SIZE = {n: [s for s in range(1, 512) if bits(s) == n] for n in (2, 3)}
+PEERS = {cell: [other for other in CELLS if sees(cell, other)] for cell in CELLS}
 
 
-def sets_of_size(n):
-    """The subsets of 0..8 with n members, as bit masks, in increasing order."""
-    return SETS_OF_SIZE[n]
+def choices(n):
+    """The ways to choose n of the nine places of a house (or nine digits, or nine lines),
+    in the ladder's order: by the last place chosen, then the one before it, and so on."""
+    return sorted(itertools.combinations(range(9), n), key=lambda chosen: chosen[::-1])
 
 
-def name(x):
-    return "r%dc%d" % (ROW[x] + 1, COLUMN[x] + 1)
+PAIRS_AND_TRIPLES = {2: choices(2), 3: choices(3)}
 
 
-class Grid:
+def only(items):
+    (item,) = items
+    return item
+
+
+def cell_name(cell):
+    return "r%dc%d" % (cell[0] + 1, cell[1] + 1)
+
+
+class Position:
+    """A grid being solved: the digit in each cell (0 when empty) and the digits each empty
+    cell may still take; the placements and removals of the step in progress are logged."""
+
     def __init__(self, givens):
-        self.placed = [0] * 81
-        self.cand = [ALL] * 81
-        self.placements, self.removals = [], []
-        self.loaded = True
-        for x, d in enumerate(givens):
-            if d == 0:
-                continue
-            if not self.cand[x] >> d & 1:
-                self.loaded = False
+        self.digit = {cell: 0 for cell in CELLS}
+        self.options = {cell: set(DIGITS) for cell in CELLS}
+        self.conflict = False
+        self.placed, self.removed = [], []
+        for cell, given in zip(CELLS, givens):
+            if given and given not in self.options[cell]:
+                self.conflict = True
                 return
-            self.place(x, d)
-        self.placements = []
+            if given:
+                self.place(cell, given)
+        self.placed, self.removed = [], []
 
-    def place(self, x, d):
-        self.placed[x] = d
-        self.cand[x] = 0
-        for y in PEERS[x]:
-            self.cand[y] &= ~(1 << d)
-        self.placements.append("%s=%d" % (name(x), d))
+    def place(self, cell, digit):
+        self.digit[cell] = digit
+        self.options[cell] = set()
+        for peer in PEERS[cell]:
+            self.options[peer].discard(digit)
+        self.placed.append("%s=%d" % (cell_name(cell), digit))
 
-    def remove(self, x, mask):
-        gone = self.cand[x] & mask
-        if not gone:
-            return 0
-        self.cand[x] &= ~mask
-        for d in members(gone):
-            self.removals.append("%s<>%d" % (name(x), d))
-        return 1
+    def eliminate(self, cell, digits):
+        """Takes the digits out of the cell's candidates; true when any of them was one."""
+        gone = self.options[cell] & set(digits)
+        self.options[cell] -= gone
+        self.removed += ["%s<>%d" % (cell_name(cell), digit) for digit in sorted(gone)]
+        return bool(gone)
 
-    # Code 1: every cell with one candidate, in one pass, placements taking effect at once.
-    def naked_singles(self):
-        progress = 0
-        for x in range(81):
-            if self.placed[x] == 0 and bits(self.cand[x]) == 1:
-                self.place(x, members(self.cand[x])[0])
-                progress = 1
-        return progress
+    def solved(self):
+        return all(self.digit.values())
 
-    # Code 2: the first unit, then digit, in which a digit has one possible cell.
-    def hidden_single(self):
-        for u in range(27):
-            for d in range(1, 10):
-                cells = [x for x in UNIT_CELLS[u] if self.cand[x] >> d & 1]
-                if len(cells) == 1:
-                    self.place(cells[0], d)
-                    return 1
-        return 0
 
-    # Code 3: pointing (box into a line), then box-line reduction (line into a box).
-    def pointing_box_line(self):
-        for b in range(9):
-            for d in range(1, 10):
-                cells = [x for x in UNIT_CELLS[18 + b] if self.cand[x] >> d & 1]
-                rows = {ROW[x] for x in cells}
-                columns = {COLUMN[x] for x in cells}
-                removed = 0
-                if len(rows) == 1:
-                    r = rows.pop()
-                    for x in UNIT_CELLS[r]:
-                        if BOX[x] != b:
-                            removed |= self.remove(x, 1 << d)
-                if len(columns) == 1:
-                    k = columns.pop()
-                    for x in UNIT_CELLS[9 + k]:
-                        if BOX[x] != b:
-                            removed |= self.remove(x, 1 << d)
+def naked_singles(grid):
+    """Every empty cell with one candidate left takes it, in reading order, in one pass: a
+    placement counts at once for the cells after it."""
+    progress = False
+    for cell in CELLS:
+        if not grid.digit[cell] and len(grid.options[cell]) == 1:
+            grid.place(cell, only(grid.options[cell]))
+            progress = True
+    return progress
+
+
+def places(grid, house):
+    """For each digit, the places (0..8) of the house where it may still go. The techniques
+    below change the grid only just before they return, so a house's places hold for the
+    whole of its search."""
+    where = {digit: set() for digit in DIGITS}
+    for place, cell in enumerate(house):
+        for digit in grid.options[cell]:
+            where[digit].add(place)
+    return where
+
+
+def hidden_single(grid):
+    """The first house, then digit, where the digit has one cell left takes it there."""
+    for house in HOUSES:
+        where = places(grid, house)
+        for digit in DIGITS:
+            if len(where[digit]) == 1:
+                grid.place(house[only(where[digit])], digit)
+                return True
+    return False
+
+
+def pointing_or_box_line(grid):
+    """A digit confined within a box to one row or column leaves the rest of that line (both
+    lines when it has one cell there); failing any, a digit confined within a line to one box
+    leaves the rest of that box."""
+    for box, house in enumerate(BOXES):
+        where = places(grid, house)
+        for digit in DIGITS:
+            spots = [house[place] for place in where[digit]]
+            removed = False
+            for line_of, lines in ((lambda cell: cell[0], ROWS), (lambda cell: cell[1], COLUMNS)):
+                held_by = {line_of(cell) for cell in spots}
+                if len(held_by) == 1:
+                    for cell in lines[only(held_by)]:
+                        if box_of(cell) != box:
+                            removed |= grid.eliminate(cell, {digit})
+            if removed:
+                return True
+    for line in ROWS + COLUMNS:
+        for digit in DIGITS:
+            boxes = {box_of(cell) for cell in line if digit in grid.options[cell]}
+            if len(boxes) != 1:
+                continue
+            removed = False
+            for cell in BOXES[only(boxes)]:
+                if cell not in line:
+                    removed |= grid.eliminate(cell, {digit})
+            if removed:
+                return True
+    return False
+
+
+def naked_subset(n):
+    """n empty cells of a house whose candidates hold n digits between them: those digits
+    leave the house's other cells."""
+    def technique(grid):
+        for house in HOUSES:
+            options = [None if grid.digit[cell] else grid.options[cell] for cell in house]
+            for chosen in PAIRS_AND_TRIPLES[n]:
+                picked = [options[place] for place in chosen]
+                if None in picked:
+                    continue
+                digits = set().union(*picked)
+                if len(digits) != n:
+                    continue
+                removed = False
+                for place, cell in enumerate(house):
+                    if place not in chosen:
+                        removed |= grid.eliminate(cell, digits)
                 if removed:
-                    return 1
-        for u in range(18):
-            for d in range(1, 10):
-                boxes = {BOX[x] for x in UNIT_CELLS[u] if self.cand[x] >> d & 1}
-                if len(boxes) != 1:
-                    continue
-                b = boxes.pop()
-                removed = 0
-                for x in UNIT_CELLS[18 + b]:
-                    on_line = ROW[x] == u if u < 9 else COLUMN[x] == u - 9
-                    if not on_line:
-                        removed |= self.remove(x, 1 << d)
-                if removed:
-                    return 1
-        return 0
+                    return True
+        return False
+    return technique
 
-    # Codes 4 and 6: n unplaced cells of a unit whose candidates hold n digits together.
-    def naked_subset(self, n):
-        for u in range(27):
-            cells = UNIT_CELLS[u]
-            for s in sets_of_size(n):
-                chosen = members(s)
-                if any(self.placed[cells[j]] for j in chosen):
-                    continue
-                union = 0
-                for j in chosen:
-                    union |= self.cand[cells[j]]
-                if bits(union) != n:
-                    continue
-                removed = 0
-                for j in range(9):
-                    if j not in chosen:
-                        removed |= self.remove(cells[j], union)
-                if removed:
-                    return 1
-        return 0
 
-    # Codes 5 and 7: n digits, none placed in the unit, whose cells there are n cells.
-    def hidden_subset(self, n):
-        for u in range(27):
-            cells = UNIT_CELLS[u]
-            placed = 0
-            for x in cells:
-                placed |= 1 << self.placed[x]
-            for s in sets_of_size(n):
-                digits = s << 1
-                if digits & placed:
+def hidden_subset(n):
+    """n digits not yet in a house whose cells there are n cells: those cells keep only
+    those digits."""
+    def technique(grid):
+        for house in HOUSES:
+            present = {grid.digit[cell] for cell in house}
+            where = places(grid, house)
+            for chosen in PAIRS_AND_TRIPLES[n]:
+                digits = {place + 1 for place in chosen}
+                if digits & present:
                     continue
-                positions = [j for j in range(9) if self.cand[cells[j]] & digits]
-                if len(positions) != n:
+                held = set().union(*(where[digit] for digit in digits))
+                if len(held) != n:
                     continue
-                removed = 0
-                for j in positions:
-                    removed |= self.remove(cells[j], self.cand[cells[j]] & ~digits)
+                removed = False
+                for cell in [house[place] for place in sorted(held)]:
+                    removed |= grid.eliminate(cell, grid.options[cell] - digits)
                 if removed:
-                    return 1
-        return 0
+                    return True
+        return False
+    return technique
 
-    # Codes 8 and 9: n base lines whose cells for a digit lie in n cover lines.
-    def fish(self, n):
-        for d in range(1, 10):
-            for orientation in (0, 1):
-                lines = [[j for j in range(9) if self.cand[UNIT_CELLS[9 * orientation + k][j]] >> d & 1]
-                         for k in range(9)]
-                for s in sets_of_size(n):
-                    base = members(s)
-                    if any(not lines[k] for k in base):
+
+def fish(n):
+    """For a digit, n rows whose cells for it lie in n columns between them: it leaves those
+    columns' other cells. Then the same with columns for rows; then the next digit."""
+    def technique(grid):
+        for digit in DIGITS:
+            for bases, covers in ((ROWS, COLUMNS), (COLUMNS, ROWS)):
+                # For each base line, the cover lines that cross it where the digit may go.
+                crossings = [{index for index, cell in enumerate(line) if digit in grid.options[cell]}
+                             for line in bases]
+                for chosen in PAIRS_AND_TRIPLES[n]:
+                    if not all(crossings[base] for base in chosen):
                         continue
-                    cover = sorted({j for k in base for j in lines[k]})
+                    cover = set().union(*(crossings[base] for base in chosen))
                     if len(cover) != n:
                         continue
-                    removed = 0
-                    for m in cover:
-                        for p in range(9):
-                            if p not in base:
-                                removed |= self.remove(UNIT_CELLS[9 * (1 - orientation) + m][p], 1 << d)
+                    removed = False
+                    for line in sorted(cover):
+                        for index, cell in enumerate(covers[line]):
+                            if index not in chosen:
+                                removed |= grid.eliminate(cell, {digit})
                     if removed:
-                        return 1
-        return 0
+                        return True
+        return False
+    return technique
 
-    # Code 10: pivot {a,b}, pincers {a,z} and {b,z}; z leaves the cells seeing both pincers.
-    def xy_wing(self):
-        for x in range(81):
-            pivot = self.cand[x]
-            if bits(pivot) != 2:
+
+def xy_wing(grid):
+    """A pivot {a,b} and two of its peers {a,z} and {b,z}: one of the two holds z, so z leaves
+    every cell that sees both. Pivots in reading order, each pincer among its peers in order."""
+    for pivot in CELLS:
+        pivot_digits = grid.options[pivot]
+        if len(pivot_digits) != 2:
+            continue
+        for first in PEERS[pivot]:
+            first_digits = grid.options[first]
+            if len(first_digits) != 2 or len(first_digits & pivot_digits) != 1:
                 continue
-            for p1 in PEERS[x]:
-                m1 = self.cand[p1]
-                if bits(m1) != 2 or m1 == pivot or bits(m1 & pivot) != 1:
+            z = first_digits - pivot_digits
+            for second in PEERS[pivot]:
+                if grid.options[second] != z | (pivot_digits - first_digits):
                     continue
-                z = m1 & ~pivot
-                wanted = z | (pivot & ~m1)
-                for p2 in PEERS[x]:
-                    if self.cand[p2] != wanted:
-                        continue
-                    removed = 0
-                    for t in range(81):
-                        if t != p1 and t != p2 and t in SEES[p1] and t in SEES[p2]:
-                            removed |= self.remove(t, z)
-                    if removed:
-                        return 1
-        return 0
+                removed = False
+                for cell in CELLS:
+                    if sees(cell, first) and sees(cell, second):
+                        removed |= grid.eliminate(cell, z)
+                if removed:
+                    return True
+    return False
 
-    # Code 11: pivot {a,b,z}, pincers {a,z} and {b,z}; z leaves the cells seeing all three.
-    def xyz_wing(self):
-        for x in range(81):
-            pivot = self.cand[x]
-            if bits(pivot) != 3:
-                continue
-            for i, p1 in enumerate(PEERS[x]):
-                m1 = self.cand[p1]
-                if bits(m1) != 2 or m1 & ~pivot:
+
+def xyz_wing(grid):
+    """A pivot {a,b,z} and two of its peers {a,z} and {b,z}: one of the three holds z, so z
+    leaves every cell that sees all three. Each pair of pincers is taken once."""
+    for pivot in CELLS:
+        pivot_digits = grid.options[pivot]
+        if len(pivot_digits) != 3:
+            continue
+        pincers = PEERS[pivot]
+        for i, first in enumerate(pincers):
+            for second in pincers[i + 1:]:
+                a, b = grid.options[first], grid.options[second]
+                if len(a) != 2 or len(b) != 2 or not a <= pivot_digits or not b <= pivot_digits \
+                        or a | b != pivot_digits:
                     continue
-                for p2 in PEERS[x][i + 1:]:
-                    m2 = self.cand[p2]
-                    if bits(m2) != 2 or m2 & ~pivot or (m1 | m2) != pivot:
-                        continue
-                    removed = 0
-                    for t in range(81):
-                        if t not in (x, p1, p2) and t in SEES[x] and t in SEES[p1] and t in SEES[p2]:
-                            removed |= self.remove(t, m1 & m2)
-                    if removed:
-                        return 1
-        return 0
+                removed = False
+                for cell in CELLS:
+                    if sees(cell, pivot) and sees(cell, first) and sees(cell, second):
+                        removed |= grid.eliminate(cell, a & b)
+                if removed:
+                    return True
+    return False
 
-    def step(self, max_level=4):
-        self.placements, self.removals = [], []
-        ladder = [(1, 1, self.naked_singles), (1, 2, self.hidden_single), (2, 3, self.pointing_box_line),
-                  (2, 4, lambda: self.naked_subset(2)), (2, 5, lambda: self.hidden_subset(2)),
-                  (3, 6, lambda: self.naked_subset(3)), (3, 7, lambda: self.hidden_subset(3)),
-                  (3, 8, lambda: self.fish(2)), (3, 9, lambda: self.fish(3)),
-                  (4, 10, self.xy_wing), (4, 11, self.xyz_wing)]
-        for level, code, technique in ladder:
-            if level > max(1, max_level):
-                return 0
-            if technique():
-                return code
-        return 0
+
+# The ladder: code, name, level band and technique, tried in this order.
+LADDER = [(1, "Naked single", 1, naked_singles), (2, "Hidden single", 1, hidden_single),
+          (3, "Pointing / box-line", 2, pointing_or_box_line), (4, "Naked pair", 2, naked_subset(2)),
+          (5, "Hidden pair", 2, hidden_subset(2)), (6, "Naked triple", 3, naked_subset(3)),
+          (7, "Hidden triple", 3, hidden_subset(3)), (8, "X-Wing", 3, fish(2)), (9, "Swordfish", 3, fish(3)),
+          (10, "XY-Wing", 4, xy_wing), (11, "XYZ-Wing", 4, xyz_wing)]
+NAME = {code: name for code, name, _, _ in LADDER}
+BAND = {code: band for code, _, band, _ in LADDER}
+
+
+def step(grid):
+    """One step with the first technique that makes progress; its code, or 0."""
+    grid.placed, grid.removed = [], []
+    for code, _, _, technique in LADDER:
+        if technique(grid):
+            return code
+    return 0
 
 
 def check(engine_object):
     """Replays one puzzle's steps; returns a list of differences in any field."""
-    puzzle = engine_object["puzzle"]
-    grid = Grid([0 if c in ".0" else int(c) for c in puzzle])
-    if not grid.loaded:
+    grid = Position([0 if c in ".0" else int(c) for c in engine_object["puzzle"]])
+    if grid.conflict:
         if engine_object["code"] != 0 or engine_object.get("error") != "givens in conflict" or engine_object["steps"]:
             return ["the givens conflict, and the engine says %r" % engine_object]
         return []
-    problems = []
     hardest = 0
-    for number, step in enumerate(engine_object["steps"], 1):
-        code = grid.step()
+    for number, engine_step in enumerate(engine_object["steps"], 1):
+        code = step(grid)
+        if code == 0 or (code, NAME[code]) != (engine_step["code"], engine_step["name"]):
+            return ["step %d: the engine took %d (%s), the transcription %d" % (
+                number, engine_step["code"], engine_step["name"], code)]
+        if (grid.placed, grid.removed) != (engine_step["placed"], engine_step["removed"]):
+            return ["step %d (code %d): effects differ: engine %s %s, transcription %s %s" % (
+                number, code, engine_step["placed"], engine_step["removed"], grid.placed, grid.removed)]
         hardest = max(hardest, code)
-        if code != step["code"] or code == 0 or TECHNIQUES[code][0] != step["name"]:
-            problems.append("step %d: the engine took %d (%s), the transcription %d" % (
-                number, step["code"], step["name"], code))
-            break
-        if grid.placements != step["placed"] or grid.removals != step["removed"]:
-            problems.append("step %d (code %d): effects differ: engine %s %s, transcription %s %s" % (
-                number, code, step["placed"], step["removed"], grid.placements, grid.removals))
-            break
-    else:
-        solved = all(grid.placed)
-        if not solved and grid.step() != 0:
-            problems.append("the engine stopped where the transcription goes on")
-        # The rating is the hardest step when the ladder finishes the grid, else none.
-        code, name, level = (hardest, TECHNIQUES[hardest][0], TECHNIQUES[hardest][1]) if solved and hardest else (0, "-", 0)
-        if (engine_object["code"], engine_object["name"], engine_object["level"]) != (code, name, level):
-            problems.append("rated %s, not %s" % ((engine_object["code"], engine_object["name"], engine_object["level"]),
-                                                  (code, name, level)))
-    return problems
+    if not grid.solved() and step(grid) != 0:
+        return ["the engine stopped where the transcription goes on"]
+    # The rating is the hardest step when the ladder finishes the grid, else none.
+    rating = (hardest, NAME[hardest], BAND[hardest]) if grid.solved() and hardest else (0, "-", 0)
+    if (engine_object["code"], engine_object["name"], engine_object["level"]) != rating:
+        return ["rated %s, not %s" % ((engine_object["code"], engine_object["name"], engine_object["level"]), rating)]
+    return []
 
 
 def puzzles_in(text):

@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "generator/commands.h"
-#include "grading/grid_geometry.h"
 #include "grading/technique_codes.h"
 #include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_file_writer.h"
@@ -14,10 +13,6 @@
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-struct Geometry {
-    Geometry() { BuildGridGeometry(); }
-} geometry;
 
 // A few puzzles of every level, one a line, made by the real program.
 std::string MixedList(const TempDir& dir)

@@ -16,7 +16,6 @@
 #include <thread>
 
 #include "generator/commands.h"
-#include "grading/grid_geometry.h"
 #include "puzzles/puzzle_file_writer.h"
 #include "tests/generator/tool_fixtures.h"
 #include "tests/support/temp_dir.h"
@@ -24,10 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Geometry {
-    Geometry() { BuildGridGeometry(); }
-} geometry;
 
 const char* levelFiles[] = {"makkelijk.vdb", "gemiddeld.vdb", "moeilijk.vdb", "expert.vdb"};
 

@@ -19,7 +19,6 @@
 #include "generator/puzzle_input.h"
 #include "generator/record_check.h"
 #include "solver/exact_solver.h"
-#include "grading/grid_geometry.h"
 #include "grading/technique_codes.h"
 #include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_file_writer.h"
@@ -31,10 +30,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Geometry {
-    Geometry() { BuildGridGeometry(); }
-} geometry;
 
 GenerateOptions SmallRun(const std::string& directory, int jobs)
 {

@@ -11,17 +11,12 @@
 #include "generator/puzzle_maker.h"
 #include "solver/exact_solver.h"
 #include "generator/unavoidable_sets.h"
-#include "grading/grid_geometry.h"
 #include "tests/support/environment.h"
 #include "tests/support/reference_solver.h"
 
 namespace {
 
 using Grid = std::array<uint8_t, 81>;
-
-struct Geometry {
-    Geometry() { BuildGridGeometry(); }
-} geometry;
 
 Grid Parse(const char* text)
 {

@@ -11,7 +11,13 @@
 #include <thread>
 
 #include "generator/commands.h"
+#include "grading/grid_geometry.h"
 #include "tests/support/temp_dir.h"
+
+// The engine's tables, built once before any test of the program runs.
+static const struct GeometryBuilt {
+    GeometryBuilt() { BuildGridGeometry(); }
+} geometryBuilt;
 
 const std::string samplePuzzle = "006020005050071236001006809600207390003098400100003080205640173360700950010300000";
 const std::string sampleSolution = "836924715459871236721536849648257391573198462192463587285649173364712958917385624";
