@@ -62,13 +62,14 @@ class Speech:
             time.sleep(0.05)
         fail("timed out waiting for %s; heard %r" % (what, self.utterances[-12:]))
 
-    def quiet(self, seconds=0.6, longest=15):
-        """Waits until nothing new has been said for a while (counted from now at least)."""
+    def quiet(self, seconds=0.6, longest=15, from_now=True):
+        """Waits until nothing new has been said for a while: counted from now at least, or,
+        with from_now false, from the last thing said (no wait when that was long enough ago)."""
         start = time.time()
         end = start + longest
         while time.time() < end:
             self.poll()
-            if time.time() - max(self.last_change, start) >= seconds:
+            if time.time() - max(self.last_change, start if from_now else 0) >= seconds:
                 return
             time.sleep(0.05)
 
@@ -91,7 +92,7 @@ def step(name, keys, needs, forbidden=(), exact=None):
     """Presses `keys` (xdotool key names) and checks what Orca says afterwards: every text of
     `needs` is in one utterance, none of `forbidden` is in any, and with `exact` the
     utterances other than key names are exactly those."""
-    speech.quiet()
+    speech.quiet(from_now=False)  # the step before ended in a quiet wait of its own
     first = len(speech.utterances)
     for key in keys:
         xdotool("key", "--clearmodifiers", key)
