@@ -158,14 +158,15 @@ bool PuzzleReader::Next(PuzzleText& puzzle)
         std::string next, nextSource;
         long nextNumber = 0;
         while (rows < 9 && NextLine(next, nextNumber, nextSource)) {
-            if (nextSource != source || !IsGridRow(FirstField(next))) {
+            const std::string row = FirstField(next);
+            if (nextSource != source || !IsGridRow(row)) {
                 held_ = true;
                 heldLine_ = std::move(next);
                 heldNumber_ = nextNumber;
                 heldSource_ = nextSource;
                 break;
             }
-            puzzle.text += FirstField(next);
+            puzzle.text += row;
             ++rows;
         }
         if (rows < 9)

@@ -1,5 +1,6 @@
 #include "generator/record_check.h"
 
+#include "generator/step_text.h"
 #include "solver/exact_solver.h"
 #include "grading/grid_geometry.h"
 #include "grading/ladder.h"
@@ -30,8 +31,7 @@ std::string CheckRecord(const PuzzleRecord& record, int level)
         if (record.givens[i] == 0) continue;
         ++givens;
         if (record.givens[i] != record.solution[i])
-            return "given " + std::to_string(record.givens[i]) + " at r" + std::to_string(i / 9 + 1) + "c" +
-                   std::to_string(i % 9 + 1) + " disagrees with the solution";
+            return "given " + std::to_string(record.givens[i]) + " at " + CellName(i) + " disagrees with the solution";
     }
     if (givens != record.givenCount)
         return "givenCount " + std::to_string(record.givenCount) + " but " + std::to_string(givens) + " givens";
