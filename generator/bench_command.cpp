@@ -7,6 +7,7 @@
 
 #include "generator/commands.h"
 #include "grading/technique_codes.h"
+#include "solver/exact_solver.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ int RunBench(int count, int jobs, std::ostream& out)
 {
     const std::atomic<bool> never{false};
     out << std::fixed << std::setprecision(0);
+    out << "exact solver path: " << SolverPathName() << "\n";
 
     // Raw: fill, dig to a minimal-sized puzzle, rate; one thread.
     const auto rawStart = Clock::now();

@@ -9,6 +9,7 @@
 #include "grading/technique_codes.h"
 #include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_file_writer.h"
+#include "solver/exact_solver.h"
 #include "tests/generator/tool_fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -150,6 +151,8 @@ TEST(CommandsTogether, BenchCountsTheAttemptsThePuzzlesTook)
 {
     const ToolRun bench = RunTool("bench -n 5 -j 1");
     ASSERT_EQ(bench.status, 0) << bench.err;
+    // The first line names the solver's path, as the processor allows it.
+    EXPECT_EQ(bench.out.substr(0, bench.out.find('\n')), std::string("exact solver path: ") + SolverPathName());
     std::istringstream lines(bench.out);
     int levels = 0;
     for (std::string line; std::getline(lines, line);) {

@@ -1,5 +1,5 @@
 // The exact solver against brute force on small hand-made grids, and against the plain
-// depth-first counter on thousands of grids of every kind.
+// depth-first counter on thousands of grids of every kind, on each of its code paths.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -53,7 +53,53 @@ Grid Emptied(Grid grid, std::initializer_list<int> cells)
     return grid;
 }
 
-TEST(ExactSolver, HandMadeGridsAgreeWithBruteForce)
+// Each test of the solver runs on the plain path and on the fastest the processor allows.
+class ExactSolver : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { UsePlainSolverPath(GetParam()); }
+    void TearDown() override { UsePlainSolverPath(false); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, ExactSolver, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Plain" : "Fastest"; });
+
+TEST(ExactSolverPaths, TheFastestIsChosenWhereTheProcessorHasIt)
+{
+    UsePlainSolverPath(true);
+    EXPECT_STREQ(SolverPathName(), "plain");
+    UsePlainSolverPath(false);
+#if defined(__x86_64__)
+    const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
+    EXPECT_STREQ(SolverPathName(), avx2 ? "avx2" : "plain");
+#else
+    EXPECT_STREQ(SolverPathName(), "plain");
+#endif
+}
+
+// The paths search the same tree: on grids with many solutions, where the first one found
+// depends on every branch taken, they find the same one, and count the same up to a limit.
+TEST(ExactSolverPaths, FindTheSameFirstSolution)
+{
+    for (uint64_t seed = 1; seed <= 300; ++seed) {
+        SeedGradingRandom(seed);
+        ClearUsedDigitMasks();
+        Grid grid;
+        FillRandomGrid(grid.data(), 0);
+        const int keep = 8 + static_cast<int>(seed % 20);
+        for (int removed = 0; removed < 81 - keep;) {
+            const int cell = static_cast<int>(UniformRandom(80));
+            if (grid[cell]) grid[cell] = 0, ++removed;
+        }
+        Grid plain{}, fastest{};
+        UsePlainSolverPath(true);
+        const int plainCount = CountSolutions(grid.data(), 50, plain.data());
+        UsePlainSolverPath(false);
+        ASSERT_EQ(CountSolutions(grid.data(), 50, fastest.data()), plainCount) << "seed " << seed;
+        ASSERT_EQ(fastest, plain) << "seed " << seed;
+    }
+}
+
+TEST_P(ExactSolver, HandMadeGridsAgreeWithBruteForce)
 {
     // A rectangle of two digits over two rows, two columns and two boxes, emptied: the two
     // digits can swap, so the grid has two solutions.
@@ -121,7 +167,7 @@ TEST(ExactSolver, HandMadeGridsAgreeWithBruteForce)
 
 // Unique, several-solution, unsolvable and conflicting grids, made from random grids: the
 // solver's counts and its test for another solution agree with the plain counter's.
-TEST(ExactSolver, AgreesWithThePlainCounterOnThousandsOfGrids)
+TEST_P(ExactSolver, AgreesWithThePlainCounterOnThousandsOfGrids)
 {
     int kinds[3] = {};  // grids with no solution, one, and two or more
     const int grids = SampledUnderSanitizers(1500);
