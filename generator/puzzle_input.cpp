@@ -29,8 +29,21 @@ size_t CharacterCount(const std::string& text)
 
 std::string ParsePuzzleLine(const std::string& line, uint8_t grid[81])
 {
-    std::string text = line;
-    while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t')) text.pop_back();
+    size_t size = line.size();
+    while (size > 0 && (line[size - 1] == '\r' || line[size - 1] == ' ' || line[size - 1] == '\t')) --size;
+    // Nearly every line is 81 digits and dots: read at once, with no copy. Anything else
+    // takes the slower way below, which counts characters to say what is wrong.
+    if (size == 81) {
+        int column = 0;
+        for (; column < 81; ++column) {
+            const char c = line[column];
+            if (c >= '0' && c <= '9') grid[column] = static_cast<uint8_t>(c - '0');
+            else if (c == '.') grid[column] = 0;
+            else break;
+        }
+        if (column == 81) return {};
+    }
+    const std::string text = line.substr(0, size);
     if (CharacterCount(text) != 81) return "expected 81 characters, found " + std::to_string(CharacterCount(text));
     size_t at = 0;
     for (int column = 0; column < 81; ++column) {
