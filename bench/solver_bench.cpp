@@ -53,13 +53,13 @@ void BM_CountUpToTwo(benchmark::State& state)
 int Solver(const uint8_t* grid, int limit, uint8_t* solution) { return CountSolutions(grid, limit, solution); }
 int Reference(const uint8_t* grid, int limit, uint8_t* solution) { return ReferenceCountSolutions(grid, limit, solution); }
 
-// The solver on the fastest path this processor allows, and on the plain path.
+// The solver on the fastest path this processor allows, and on the portable path.
 void BM_ExactSolver(benchmark::State& state)
 {
-    UsePlainSolverPath(state.range(0) == 1);
+    UsePortableSolverPath(state.range(0) == 1);
     state.SetLabel(SolverPathName());
     BM_CountUpToTwo<Solver>(state);
-    UsePlainSolverPath(false);
+    UsePortableSolverPath(false);
 }
 
 BENCHMARK(BM_ExactSolver)->Name("ExactSolver/CountUpToTwo")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -16,7 +16,7 @@
 //
 // The nine words of a band lie side by side, so that the work done for every digit of a
 // band at once (taking cells away, counting how many digits a cell still has) can go
-// through vector registers. `Lanes` supplies that work: `PlainLanes` below in plain C++, a
+// through vector registers. `Lanes` supplies that work: `PortableLanes` below in plain C++, a
 // vector version where the processor has one. Everything else is the same code, so every
 // path gives the same answers.
 //
@@ -71,7 +71,7 @@ constexpr Tables MakeTables()
 constexpr Tables tables = MakeTables();
 
 // The work over the nine digit words of one band, in plain C++.
-struct PlainLanes {
+struct PortableLanes {
     // Takes `cells` out of every digit's word; bit d of the result is set when digit d had
     // any of them.
     static uint32_t TakeCells(uint32_t words[9], uint32_t cells)

@@ -1,5 +1,5 @@
 // The exact solver's entry points: each call goes to the fastest path the processor allows,
-// chosen once at start; tests and benchmarks may ask for the plain one.
+// chosen once at start; tests and benchmarks may ask for the portable one.
 #include "solver/exact_solver.h"
 
 #include <atomic>
@@ -9,7 +9,7 @@
 
 namespace {
 
-const SolverPath plainSolverPath = {"plain", CountSolutionsWith<PlainLanes>, HasSolutionWithoutWith<PlainLanes>};
+const SolverPath portableSolverPath = {"portable", CountSolutionsWith<PortableLanes>, HasSolutionWithoutWith<PortableLanes>};
 
 const SolverPath& FastestPath()
 {
@@ -19,7 +19,7 @@ const SolverPath& FastestPath()
         __builtin_cpu_supports("popcnt"))
         return avx2SolverPath;
 #endif
-    return plainSolverPath;
+    return portableSolverPath;
 }
 
 // Null until the first call: a call from another file's static initialisation still finds
@@ -50,4 +50,4 @@ bool HasSolutionWithout(const uint8_t grid[81], int cell, int digit)
 
 const char* SolverPathName() { return Active().name; }
 
-void UsePlainSolverPath(bool plain) { active.store(plain ? &plainSolverPath : &FastestPath()); }
+void UsePortableSolverPath(bool portable) { active.store(portable ? &portableSolverPath : &FastestPath()); }

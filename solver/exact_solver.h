@@ -14,9 +14,9 @@ int CountSolutions(const uint8_t grid[81], int limit, uint8_t* solution = nullpt
 bool HasSolutionWithout(const uint8_t grid[81], int cell, int digit);
 
 // The solver's code path in use: "avx2" where the processor has AVX2 and BMI2 (and the
-// build has that path), else "plain". Every path gives the same answers.
+// build has that path), else "portable". Every path gives the same answers.
 const char* SolverPathName();
 
-// From now on, the plain path (true) or the fastest the processor allows (false): for the
-// tests of the plain path and for benchmarks. Not to be called while other threads solve.
-void UsePlainSolverPath(bool plain);
+// From now on, the portable path (true) or the fastest the processor allows (false): for the
+// tests of the portable path and for benchmarks. Not to be called while other threads solve.
+void UsePortableSolverPath(bool portable);

@@ -53,26 +53,26 @@ Grid Emptied(Grid grid, std::initializer_list<int> cells)
     return grid;
 }
 
-// Each test of the solver runs on the plain path and on the fastest the processor allows.
+// Each test of the solver runs on the portable path and on the fastest the processor allows.
 class ExactSolver : public testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { UsePlainSolverPath(GetParam()); }
-    void TearDown() override { UsePlainSolverPath(false); }
+    void SetUp() override { UsePortableSolverPath(GetParam()); }
+    void TearDown() override { UsePortableSolverPath(false); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, ExactSolver, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Plain" : "Fastest"; });
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Portable" : "Fastest"; });
 
 TEST(ExactSolverPaths, TheFastestIsChosenWhereTheProcessorHasIt)
 {
-    UsePlainSolverPath(true);
-    EXPECT_STREQ(SolverPathName(), "plain");
-    UsePlainSolverPath(false);
+    UsePortableSolverPath(true);
+    EXPECT_STREQ(SolverPathName(), "portable");
+    UsePortableSolverPath(false);
 #if defined(__x86_64__)
     const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
-    EXPECT_STREQ(SolverPathName(), avx2 ? "avx2" : "plain");
+    EXPECT_STREQ(SolverPathName(), avx2 ? "avx2" : "portable");
 #else
-    EXPECT_STREQ(SolverPathName(), "plain");
+    EXPECT_STREQ(SolverPathName(), "portable");
 #endif
 }
 
@@ -90,12 +90,12 @@ TEST(ExactSolverPaths, FindTheSameFirstSolution)
             const int cell = static_cast<int>(UniformRandom(80));
             if (grid[cell]) grid[cell] = 0, ++removed;
         }
-        Grid plain{}, fastest{};
-        UsePlainSolverPath(true);
-        const int plainCount = CountSolutions(grid.data(), 50, plain.data());
-        UsePlainSolverPath(false);
-        ASSERT_EQ(CountSolutions(grid.data(), 50, fastest.data()), plainCount) << "seed " << seed;
-        ASSERT_EQ(fastest, plain) << "seed " << seed;
+        Grid portable{}, fastest{};
+        UsePortableSolverPath(true);
+        const int portableCount = CountSolutions(grid.data(), 50, portable.data());
+        UsePortableSolverPath(false);
+        ASSERT_EQ(CountSolutions(grid.data(), 50, fastest.data()), portableCount) << "seed " << seed;
+        ASSERT_EQ(fastest, portable) << "seed " << seed;
     }
 }
 
