@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 
 bool IsSkippedLine(const std::string& line)
 {
@@ -18,7 +19,7 @@ namespace {
 // A byte that continues a UTF-8 character rather than starting one.
 bool ContinuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
-size_t CharacterCount(const std::string& text)
+size_t CharacterCount(std::string_view text)
 {
     size_t count = 0;
     for (char byte : text) count += !ContinuesCharacter(byte);
@@ -43,8 +44,9 @@ std::string ParsePuzzleLine(const std::string& line, uint8_t grid[81])
         }
         if (column == 81) return {};
     }
-    const std::string text = line.substr(0, size);
-    if (CharacterCount(text) != 81) return "expected 81 characters, found " + std::to_string(CharacterCount(text));
+    const std::string_view text(line.data(), size);
+    if (const size_t characters = CharacterCount(text); characters != 81)
+        return "expected 81 characters, found " + std::to_string(characters);
     size_t at = 0;
     for (int column = 0; column < 81; ++column) {
         const char c = text[at];
@@ -52,7 +54,7 @@ std::string ParsePuzzleLine(const std::string& line, uint8_t grid[81])
         while (at + length < text.size() && ContinuesCharacter(text[at + length])) ++length;
         if (length == 1 && c == '.') grid[column] = 0;
         else if (length == 1 && c >= '0' && c <= '9') grid[column] = static_cast<uint8_t>(c - '0');
-        else return "unexpected character '" + text.substr(at, length) + "' at column " + std::to_string(column + 1);
+        else return "unexpected character '" + std::string(text.substr(at, length)) + "' at column " + std::to_string(column + 1);
         at += length;
     }
     return {};
