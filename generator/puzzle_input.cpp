@@ -77,20 +77,20 @@ std::string ReadableFileProblem(const std::string& path)
     return problem;
 }
 
-std::string FirstField(const std::string& line)
+std::string_view FirstField(std::string_view line)
 {
     const size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos) return {};
+    if (start == std::string_view::npos) return {};
     const size_t end = line.find_first_of(" \t\r", start);
-    return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
 namespace {
 
 // A row of a grid written over 9 lines: 9 digits or dots, nothing else.
-bool IsGridRow(const std::string& field)
+bool IsGridRow(std::string_view field)
 {
-    return field.size() == 9 && field.find_first_not_of("0123456789.") == std::string::npos;
+    return field.size() == 9 && field.find_first_not_of("0123456789.") == std::string_view::npos;
 }
 
 std::string CannotRead(const std::string& name, int error)
@@ -166,14 +166,14 @@ bool PuzzleReader::Next(PuzzleText& puzzle)
         puzzle.source = source;
         puzzle.line = number;
         puzzle.problem.clear();
-        puzzle.text = FirstField(line);
+        puzzle.text.assign(FirstField(line));
         if (!IsGridRow(puzzle.text)) return true;
         // A grid: this row and the 8 below it, in the same input.
         int rows = 1;
         std::string next, nextSource;
         long nextNumber = 0;
         while (rows < 9 && NextLine(next, nextNumber, nextSource)) {
-            const std::string row = FirstField(next);
+            const std::string_view row = FirstField(next);
             if (nextSource != source || !IsGridRow(row)) {
                 held_ = true;
                 heldLine_ = std::move(next);

@@ -12,6 +12,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Blank lines and lines starting with '#' hold no puzzle.
@@ -21,8 +22,9 @@ bool IsSkippedLine(const std::string& line);
 // string, or what is wrong with it. Lengths and columns count characters, not bytes.
 std::string ParsePuzzleLine(const std::string& text, uint8_t grid[81]);
 
-// The first field of a line: the characters before the first space, tab or carriage return.
-std::string FirstField(const std::string& line);
+// The first field of a line: the characters before the first space, tab or carriage return
+// (a view into the line).
+std::string_view FirstField(std::string_view line);
 
 // Removes a UTF-8 byte-order mark from the start of a line, as editors on other systems
 // write one at the start of a file.
