@@ -51,7 +51,8 @@ soak: build
 	  tests/generator_tests/generator_tests --gtest_filter=Tool.KilledAtAnyMomentEveryFileIsOldOrCompleteNew
 
 # libFuzzer over every target, FUZZ_RUNS runs each (ten million unless set) or FUZZ_SECONDS
-# (ten minutes), whichever comes first, two targets at a time; new inputs land in
+# (ten minutes), whichever comes first; one target at a time, on every core (libFuzzer's fork
+# mode: JOBS workers share the target's corpus). New inputs land in
 # $(FUZZ_BUILD)/corpus/<target>, the saved seeds are fuzz/corpus/<target>.
 FUZZ_TARGETS = puzzle_reader puzzle_lines rate_lines import_lines check_file
 FUZZ_RUNS ?= 10000000
@@ -59,10 +60,13 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake $(call generator,$(FUZZ_BUILD)) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVAKIDO_GUI=OFF \
 	  -DVAKIDO_FUZZ=ON -DVAKIDO_BENCHMARKS=OFF -DVAKIDO_PUZZLE_FILES=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzzer)
-	printf '%s\n' $(FUZZ_TARGETS) | xargs -P 2 -I{} sh -c 'mkdir -p $(FUZZ_BUILD)/corpus/{} && \
-	  $(FUZZ_BUILD)/bin/{}_fuzzer -runs=$(FUZZ_RUNS) -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    $(FUZZ_BUILD)/corpus/{} fuzz/corpus/{} > $(FUZZ_BUILD)/{}.log 2>&1 && tail -n 12 $(FUZZ_BUILD)/{}.log \
-	    || { tail -n 40 $(FUZZ_BUILD)/{}.log; exit 1; }'
+	for target in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$target && \
+	  $(FUZZ_BUILD)/bin/$${target}_fuzzer -fork=$(JOBS) -runs=$(FUZZ_RUNS) -max_total_time=$(FUZZ_SECONDS) \
+	    $(FUZZ_BUILD)/corpus/$$target fuzz/corpus/$$target > $(FUZZ_BUILD)/$$target.log 2>&1 \
+	    && { echo "$$target:"; grep '^#' $(FUZZ_BUILD)/$$target.log | tail -n 1; tail -n 2 $(FUZZ_BUILD)/$$target.log; } \
+	    || { tail -n 40 $(FUZZ_BUILD)/$$target.log; exit 1; }; \
+	done
 
 # The benchmarks, then the tool beside its peers on the same puzzles (bench/peers.sh).
 bench: build
