@@ -11,6 +11,6 @@ struct SolverPath {
 };
 
 #if defined(VAKIDO_SOLVER_AVX2)
-// The path on AVX2 and BMI2 vectors; only for a processor that has them.
+// The path for processors with AVX2 and BMI2; only for a processor that has them.
 extern const SolverPath avx2SolverPath;
 #endif
