@@ -19,6 +19,9 @@ namespace {
 // A byte that continues a UTF-8 character rather than starting one.
 bool ContinuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
+// The value of a cell written as `c`: 0 for '.', the digit for '0' to '9', -1 for anything else.
+int CellValue(char c) { return c == '.' ? 0 : c >= '0' && c <= '9' ? c - '0' : -1; }
+
 size_t CharacterCount(std::string_view text)
 {
     size_t count = 0;
@@ -36,12 +39,8 @@ std::string ParsePuzzleLine(const std::string& line, uint8_t grid[81])
     // takes the slower way below, which counts characters to say what is wrong.
     if (size == 81) {
         int column = 0;
-        for (; column < 81; ++column) {
-            const char c = line[column];
-            if (c >= '0' && c <= '9') grid[column] = static_cast<uint8_t>(c - '0');
-            else if (c == '.') grid[column] = 0;
-            else break;
-        }
+        for (int value; column < 81 && (value = CellValue(line[column])) >= 0; ++column)
+            grid[column] = static_cast<uint8_t>(value);
         if (column == 81) return {};
     }
     const std::string_view text(line.data(), size);
@@ -52,9 +51,10 @@ std::string ParsePuzzleLine(const std::string& line, uint8_t grid[81])
         const char c = text[at];
         size_t length = 1;
         while (at + length < text.size() && ContinuesCharacter(text[at + length])) ++length;
-        if (length == 1 && c == '.') grid[column] = 0;
-        else if (length == 1 && c >= '0' && c <= '9') grid[column] = static_cast<uint8_t>(c - '0');
-        else return "unexpected character '" + std::string(text.substr(at, length)) + "' at column " + std::to_string(column + 1);
+        const int value = length == 1 ? CellValue(c) : -1;
+        if (value < 0)
+            return "unexpected character '" + std::string(text.substr(at, length)) + "' at column " + std::to_string(column + 1);
+        grid[column] = static_cast<uint8_t>(value);
         at += length;
     }
     return {};
