@@ -3,6 +3,7 @@
 #include "board/board.h"
 #include "grading/technique_codes.h"
 #include "puzzles/puzzle_file.h"
+#include "puzzles/levels.h"
 #include "puzzles/puzzle_lookup.h"
 #include "ui/board_accessibility.h"
 #include "ui/board_rendering.h"
@@ -10,16 +11,7 @@
 
 WindowId levelOptions[5];
 
-std::string LevelName(Level level)
-{
-    switch (level) {
-    case 1: return "Easy";
-    case 2: return "Medium";
-    case 3: return "Hard";
-    case 4: return "Expert";
-    default: return "";
-    }
-}
+std::string LevelName(Level level) { return LevelInfoOf(static_cast<int>(level)).name; }
 
 Level CheckedLevel()
 {
@@ -35,6 +27,7 @@ std::string PuzzleFileMessage(PuzzleFileTrouble trouble, const std::string& name
     case PuzzleFileTrouble::Folder: return "Puzzle file " + name + " is a folder, not a puzzle file.";
     case PuzzleFileTrouble::NoPermission: return "Puzzle file " + name + " cannot be read: permission denied.";
     case PuzzleFileTrouble::InUse: return "Puzzle file " + name + " is in use by another program.";
+    case PuzzleFileTrouble::NotRegular: return "Puzzle file " + name + " is not a regular file.";
     case PuzzleFileTrouble::Damaged: break;
     }
     return "Puzzle file " + name + " is damaged.\nRun vakidogenerator again.";
@@ -56,19 +49,24 @@ void StartPuzzle()
 {
     const Level level = CheckedLevel();
     const std::string path = PuzzleFilePath(static_cast<int>(level));
-    const PuzzleFile file = OpenPuzzleFile(path);
+    FileProblem why;
+    const PuzzleFile file = OpenPuzzleFile(path, why);
     if (file == noPuzzleFile) {
-        ReportFailedStart(level, DiagnosePuzzleFile(static_cast<int>(level), path));
+        ReportFailedStart(level, DiagnosePuzzleFile(static_cast<int>(level), path, why));
         return;
     }
-    int64_t index = ReadRandomPuzzle(file, board.record);
-    // A file cut short: the draw landed on a record it does not hold, so draw among those it does.
-    if (index < 0) index = ReadRandomWholePuzzle(file, board.record);
+    // The board keeps the record of the puzzle in play until a new one is sure.
+    PuzzleRecord drawn;
+    int64_t index = ReadRandomPuzzle(file, drawn);
+    // The draw landed on a record the file does not hold whole (it is cut short), or on
+    // bytes that no cell can hold: draw among the records that are puzzles.
+    if (index < 0 || !IsPlayableRecord(drawn)) index = ReadRandomPlayablePuzzle(file, drawn);
     ClosePuzzleFile(file);
     if (index < 0) {
         ReportFailedStart(level, PuzzleFileTrouble::Damaged);
         return;
     }
+    board.record = drawn;
 
     LoadBoard(level);
     SetWindowTitle(mainWindow, "Vakido - " + LevelName(level) + " #" + std::to_string(index + 1));

@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Require(puzzle.text.size() == 81);
         for (uint8_t digit : grid) Require(digit <= 9);
     }
-    Require(reader.ReadError().empty());
+    // The only way the reading stops early is a line far longer than any puzzle.
+    Require(reader.ReadError().empty() || reader.ReadError().find(": a line longer than 65536 bytes") != std::string::npos);
     return 0;
 }

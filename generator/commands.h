@@ -41,9 +41,6 @@ struct ImportOptions {
 // go to `err` as FILE:LINE: reason. 0 when nothing was rejected, 1 when something was.
 int RunImport(const ImportOptions& options, std::istream& standardInput, std::ostream& out, std::ostream& err);
 
-// "Easy", "Medium", "Hard", "Expert" for levels 1..4.
-const char* LevelLabel(int level);
-
 // What keeps a directory from taking new files (it does not exist, or cannot be written
 // to), or an empty string.
 std::string CheckOutputDirectory(const std::string& directory);

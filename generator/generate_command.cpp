@@ -1,18 +1,21 @@
 // `vakidogenerator generate`: writes the four puzzle files.
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <thread>
 
 #include "generator/commands.h"
 #include "generator/progress.h"
+#include "puzzles/levels.h"
 #include "puzzles/puzzle_file_writer.h"
-#include "puzzles/puzzle_lookup.h"
 
 namespace {
 
@@ -20,25 +23,16 @@ std::atomic<bool> interrupted{false};
 
 void OnInterrupt(int) { interrupted = true; }
 
-const char* OptionName(int level)
-{
-    static const char* names[] = {"", "--easy-givens", "--medium-givens", "--hard-givens", "--expert-givens"};
-    return names[level];
-}
-
 }  // namespace
-
-const char* LevelLabel(int level)
-{
-    static const char* labels[] = {"", "Easy", "Medium", "Hard", "Expert"};
-    return level >= 1 && level <= 4 ? labels[level] : "";
-}
 
 std::string CheckOutputDirectory(const std::string& directory)
 {
-    std::error_code error;
-    if (!std::filesystem::is_directory(directory, error)) return "output directory " + directory + " does not exist";
-    if (::access(directory.c_str(), W_OK | X_OK) != 0) return "output directory " + directory + " is not writable";
+    struct stat info;
+    if (::stat(directory.c_str(), &info) != 0)
+        return "output directory " + directory + ": " + FileProblemText(FileProblemOfError(errno));
+    if (!S_ISDIR(info.st_mode)) return "output directory " + directory + ": " + std::strerror(ENOTDIR);
+    if (::access(directory.c_str(), W_OK | X_OK) != 0)
+        return "output directory " + directory + ": " + FileProblemText(FileProblemOfError(errno));
     return {};
 }
 
@@ -59,7 +53,7 @@ int RunGenerate(const GenerateOptions& options)
     std::sort(levels.begin(), levels.end());
     levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
     auto pathOf = [&](int level) {
-        return (std::filesystem::path(options.outDirectory) / PuzzleFileName(level)).string();
+        return (std::filesystem::path(options.outDirectory) / LevelInfoOf(level).fileName).string();
     };
     for (int level : levels) {
         if (const std::string problem = ReplaceableProblem(pathOf(level)); !problem.empty()) {
@@ -84,7 +78,7 @@ int RunGenerate(const GenerateOptions& options)
     std::vector<FileToWrite> files;
     for (int level : levels) {
         const GivenRange range = options.givens[level];
-        ProgressBar bar(LevelLabel(level), options.count, showProgress);
+        ProgressBar bar(LevelInfoOf(level).name, options.count, showProgress);
         const LevelRequest request{level, options.count, range};
         const LevelOutcome outcome = MakeLevel(seed, request, options.symmetry, jobs, interrupted,
                                                [&](int kept, uint64_t) { bar.Update(kept); });
@@ -94,16 +88,16 @@ int RunGenerate(const GenerateOptions& options)
             return 130;
         }
         if (outcome.refused > 0)
-            std::cerr << "vakidogenerator: warning: " << outcome.refused << " " << LevelLabel(level)
+            std::cerr << "vakidogenerator: warning: " << outcome.refused << " " << LevelInfoOf(level).name
                       << " puzzle(s) failed their check and were left out (first: " << outcome.firstRefusal << ")\n";
         if (outcome.gaveUp) {
             const std::string rangeText = std::to_string(range.min) + "-" + std::to_string(range.max);
-            std::cerr << "vakidogenerator: gave up on " << LevelLabel(level) << ": "
+            std::cerr << "vakidogenerator: gave up on " << LevelInfoOf(level).name << ": "
                       << (outcome.records.empty() ? "no puzzle"
                                                   : "only " + std::to_string(outcome.records.size()) + " of " +
                                                         std::to_string(options.count) + " distinct puzzles")
                       << " with " << rangeText << " givens in " << outcome.attempts << " attempts; widen "
-                      << OptionName(level) << (outcome.records.empty() ? "" : " or ask for fewer with --count")
+                      << GivenRangeOption(level) << (outcome.records.empty() ? "" : " or ask for fewer with --count")
                       << "; no file was changed\n";
             return 1;
         }
@@ -111,8 +105,10 @@ int RunGenerate(const GenerateOptions& options)
     }
 
     // Another writer of the folder finishes first; then every file is replaced at once.
+    std::vector<std::string> paths;
+    for (const FileToWrite& file : files) paths.push_back(file.path);
     const FolderWriteLock lock(
-        options.outDirectory, [&] { std::cerr << WaitingForWriterMessage(options.outDirectory) << std::flush; },
+        FoldersOfFiles(options.outDirectory, paths), [&] { std::cerr << WaitingForWriterMessage(options.outDirectory) << std::flush; },
         &interrupted);
     if (!lock.Problem().empty()) {
         std::cerr << "vakidogenerator: " << lock.Problem() << "; no file was changed\n";
@@ -123,7 +119,7 @@ int RunGenerate(const GenerateOptions& options)
     for (size_t i = 0; i < files.size(); ++i) {
         if (!written.problems[i].empty()) std::cerr << "vakidogenerator: " << written.problems[i] << "\n";
         else if (!written.changedNothing && !options.quiet)
-            std::cerr << "wrote " << files[i].path << " (" << options.count << " puzzles)\n";
+            std::cerr << "wrote " << files[i].path << " (" << options.count << (options.count == 1 ? " puzzle)\n" : " puzzles)\n");
     }
     if (written.Succeeded()) return 0;
     if (written.changedNothing) std::cerr << "vakidogenerator: no file was changed\n";

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -11,12 +12,10 @@
 
 #include "generator/commands.h"
 #include "generator/puzzle_input.h"
-#include "solver/exact_solver.h"
-#include "grading/grid_geometry.h"
-#include "grading/ladder.h"
+#include "generator/record_check.h"
 #include "grading/technique_codes.h"
+#include "puzzles/levels.h"
 #include "puzzles/puzzle_file_writer.h"
-#include "puzzles/puzzle_lookup.h"
 
 namespace {
 
@@ -39,23 +38,21 @@ struct LevelFile {
     int added = 0, duplicates = 0;
 };
 
-// Reads the level's file in the directory, when there is one. Gives what is wrong with it.
-std::string ReadLevelFile(int level, LevelFile& file)
+// Reads the level's file in the directory, when there is one, as `check` judges it: a file
+// the game would not play in full, or that bears another level's header, is refused, since
+// writing it anew would lose what it holds. Gives what is wrong with it.
+std::string ReadLevelFile(LevelFile& file)
 {
-    struct stat info;
-    if (::stat(file.path.c_str(), &info) != 0 && errno == ENOENT) return {};  // a missing file is created
-    if (const std::string reason = ReadableFileProblem(file.path); !reason.empty()) return reason;
-    const PuzzleFile opened = OpenPuzzleFile(file.path);
-    if (opened == noPuzzleFile) return "not a puzzle file, or another program holds it";
-    std::string problem;
-    if (!ValidatePuzzleHeader(opened, level)) problem = "its header names another level";
-    const int64_t count = PuzzleCount(opened);
-    for (int64_t i = 0; i < count && problem.empty(); ++i) {
+    if (::access(file.path.c_str(), F_OK) != 0 && errno == ENOENT) return {};  // a missing file is created
+    JudgedPuzzleFile opened = JudgePuzzleFile(file.path);
+    if (opened.file == noPuzzleFile) return opened.problem;
+    std::string problem = !opened.levelProblem.empty() ? opened.levelProblem : opened.countProblem;
+    for (int64_t i = 0; i < opened.whole && problem.empty(); ++i) {
         PuzzleRecord record;
-        if (!ReadPuzzle(opened, i, record)) problem = "it ends before its last record";
+        if (!ReadPuzzle(opened.file, i, record)) problem = "the file changed while it was read";
         else file.records.push_back(record);
     }
-    ClosePuzzleFile(opened);
+    ClosePuzzleFile(opened.file);
     return problem;
 }
 
@@ -84,7 +81,10 @@ int RunImport(const ImportOptions& options, std::istream& standardInput, std::os
 
     // From here until the files are replaced, no other writer touches them: what is read
     // now is what the new files extend.
-    const FolderWriteLock lock(options.outDirectory, [&] { err << WaitingForWriterMessage(options.outDirectory) << std::flush; });
+    std::vector<std::string> levelPaths;
+    for (int level = 1; level <= 4; ++level) levelPaths.push_back(options.outDirectory + "/" + LevelInfoOf(level).fileName);
+    const FolderWriteLock lock(FoldersOfFiles(options.outDirectory, levelPaths),
+                               [&] { err << WaitingForWriterMessage(options.outDirectory) << std::flush; });
     if (!lock.Problem().empty()) {
         err << "vakidogenerator: " << lock.Problem() << "; nothing was imported\n";
         return 1;
@@ -93,8 +93,8 @@ int RunImport(const ImportOptions& options, std::istream& standardInput, std::os
     LevelFile files[5];
     std::set<std::string> seen;
     for (int level = 1; level <= 4; ++level) {
-        files[level].path = options.outDirectory + "/" + PuzzleFileName(level);
-        if (const std::string problem = ReadLevelFile(level, files[level]); !problem.empty()) {
+        files[level].path = levelPaths[level - 1];
+        if (const std::string problem = ReadLevelFile(files[level]); !problem.empty()) {
             err << "vakidogenerator: " << files[level].path << ": " << problem << "; nothing was imported\n";
             return 1;
         }
@@ -113,24 +113,13 @@ int RunImport(const ImportOptions& options, std::istream& standardInput, std::os
             reject(problem);
             continue;
         }
-        if (!LoadGrid(record.givens)) {  // a given that an earlier one rules out
-            reject("givens in conflict");
+        const PuzzleVerdict verdict = AssessPuzzle(record.givens);
+        if (!verdict.problem.empty()) {
+            reject(verdict.problem);
             continue;
         }
-        const int solutions = CountSolutions(record.givens, 2, record.solution);
-        if (solutions == 0) {
-            reject("no solution");
-            continue;
-        }
-        if (solutions > 1) {
-            reject("more than one solution");
-            continue;
-        }
-        const TechniqueCode hardest = RatePuzzle(record.givens).hardest;
-        if (hardest == 0) {
-            reject("needs techniques beyond the ladder");
-            continue;
-        }
+        std::copy(std::begin(verdict.solution), std::end(verdict.solution), record.solution);
+        const TechniqueCode hardest = verdict.hardest;
         LevelFile& file = files[TechniqueLevel(hardest)];
         if (!seen.emplace(reinterpret_cast<const char*>(record.givens), 81).second) {
             ++file.duplicates;
@@ -159,7 +148,7 @@ int RunImport(const ImportOptions& options, std::istream& standardInput, std::os
         if (!problem.empty()) err << "vakidogenerator: " << problem << "\n";
     for (int level = 1; level <= 4; ++level) {
         const LevelFile& file = files[level];
-        out << LevelLabel(level) << " (" << PuzzleFileName(level) << "): ";
+        out << LevelInfoOf(level).name << " (" << LevelInfoOf(level).fileName << "): ";
         std::string problem;
         for (size_t i = 0; i < changedLevels.size(); ++i)
             if (changedLevels[i] == level) problem = written.problems[i];

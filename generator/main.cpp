@@ -1,35 +1,64 @@
 // vakidogenerator: writes, rates, checks and dumps the game's puzzle files.
 #include <CLI/CLI.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <iostream>
-#include <thread>
+#include <optional>
+#include <string_view>
 
 #include "generator/commands.h"
 #include "generator/line_batches.h"
+#include "generator/puzzle_input.h"
 #include "generator/standard_output.h"
 #include "grading/grid_geometry.h"
+#include "puzzles/levels.h"
 
 namespace {
 
 constexpr const char* version = "vakidogenerator " VAKIDO_VERSION;
 
-// "MIN-MAX" with 0 <= MIN <= MAX <= 81.
+// A whole number of digits alone (no sign, no exponent, no unit), or none.
+std::optional<long long> WholeNumber(std::string_view text)
+{
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    return std::stoll(std::string(text));
+}
+
+// An option's value must be a whole number from `min` to `max`: "2x" and "1e9" are not
+// numbers at all, and are said to be so.
+CLI::Validator WholeNumberIn(long long min, long long max)
+{
+    const std::string range = std::to_string(min) + " to " + std::to_string(max);
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            const std::optional<long long> value = WholeNumber(text);
+            if (!value) return "expected a whole number from " + range + ", not '" + text + "'";
+            if (*value < min || *value > max) return "expected a whole number from " + range + ", not " + text;
+            return {};
+        },
+        "INT in [" + std::to_string(min) + " - " + std::to_string(max) + "]");
+}
+
+// "MIN-MAX" with 17 <= MIN <= MAX <= 81; spaces around either number are allowed.
 std::string ParseRange(const std::string& text, GivenRange& range)
 {
+    auto trimmed = [](std::string_view part) {
+        const size_t start = part.find_first_not_of(' ');
+        if (start == std::string_view::npos) return std::string_view();
+        return part.substr(start, part.find_last_not_of(' ') - start + 1);
+    };
     const size_t dash = text.find('-');
-    try {
-        if (dash == std::string::npos) throw std::invalid_argument("no dash");
-        size_t used = 0;
-        range.min = std::stoi(text.substr(0, dash), &used);
-        if (used != dash) throw std::invalid_argument("junk");
-        const std::string upper = text.substr(dash + 1);
-        range.max = std::stoi(upper, &used);
-        if (used != upper.size()) throw std::invalid_argument("junk");
-    } catch (const std::exception&) {
-        return "expected MIN-MAX, for example 36-42, not '" + text + "'";
-    }
+    const std::optional<long long> low = dash == std::string::npos ? std::nullopt : WholeNumber(trimmed(std::string_view(text).substr(0, dash)));
+    const std::optional<long long> high = dash == std::string::npos ? std::nullopt : WholeNumber(trimmed(std::string_view(text).substr(dash + 1)));
+    if (!low || !high) return "expected MIN-MAX, for example 36-42, not '" + text + "'";
+    range.min = static_cast<int>(std::min<long long>(*low, 1000));
+    range.max = static_cast<int>(std::min<long long>(*high, 1000));
     if (range.min < 17 || range.max > 81 || range.min > range.max)
         return "a range of given counts must lie within 17-81 with MIN <= MAX, not '" + text + "'";
     if (range.min == 81) return "a full grid needs no technique: MIN must be at most 80, not '" + text + "'";
@@ -48,12 +77,39 @@ std::string ParseSeed(const std::string& text, uint64_t& seed)
 
 }  // namespace
 
+namespace {
+
+// Standard input, output and error that the caller closed are held open on /dev/null, so
+// that no file the tool opens later takes their numbers: an output file would otherwise
+// receive what is printed, and a folder would be read as standard input. Gives, for each
+// of the three, EBADF when it was closed, else 0.
+std::array<int, 3> HoldClosedStandardStreams()
+{
+    std::array<int, 3> closed{};
+    for (int fd = 0; fd < 3; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        closed[fd] = EBADF;
+        const int held = ::open("/dev/null", O_RDWR);
+        if (held >= 0 && held != fd) {
+            ::dup2(held, fd);
+            ::close(held);
+        }
+    }
+    return closed;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    const std::array<int, 3> closedStreams = HoldClosedStandardStreams();
     // The commands read and write through the streams alone: no need to keep them in step
     // with C stdio, which costs as much as rating on a long list of puzzles.
     std::ios::sync_with_stdio(false);
     std::cin.tie(nullptr);
+    // Every command reads standard input through this buffer, which knows why a read failed.
+    InputFileBuffer standardInputBuffer(0, false, closedStreams[0]);
+    std::istream standardInput(&standardInputBuffer);
     BuildGridGeometry();
 
     CLI::App app{"Writes, rates, solves, checks, imports and dumps Vakido's puzzle files.\n"
@@ -72,21 +128,21 @@ int main(int argc, char** argv)
     generateCommand->add_option("-o,--out", generate.outDirectory, "Directory to write into (must exist)")
         ->capture_default_str();
     generateCommand->add_option("-n,--count", generate.count, "Puzzles per file")
-        ->capture_default_str()->check(CLI::Range(1, 1000000));
+        ->capture_default_str()->check(WholeNumberIn(1, 1000000));
     generateCommand->add_option("-l,--level", generate.levels, "Only this level (1-4); may be repeated")
-        ->check(CLI::Range(1, 4));
+        ->check(WholeNumberIn(1, 4));
     std::string seedText;
-    generateCommand->add_option("-s,--seed", seedText, "Seed, 0 to 2^64-1; the same seed and options give identical files "
+    auto* seedOption = generateCommand->add_option("-s,--seed", seedText, "Seed, 0 to 2^64-1; the same seed and options give identical files "
                                                             "(default: from the clock, printed)");
-    generateCommand->add_option("-j,--jobs", generate.jobs, "Threads (default: one per processor)")->check(CLI::Range(1, 256));
+    generateCommand->add_option("-j,--jobs", generate.jobs, "Threads (default: one per processor)")->check(WholeNumberIn(1, 256));
     generateCommand->add_option("--symmetry", symmetry, "Given pattern: none, or rotate180 (symmetric under a half turn)")
         ->check(CLI::IsMember({"none", "rotate180"}))->capture_default_str();
-    const char* levelNames[] = {"", "easy", "medium", "hard", "expert"};
     for (int level = 1; level <= 4; ++level) {
         const GivenRange range = DefaultGivenRange(level);
         rangeTexts[level] = std::to_string(range.min) + "-" + std::to_string(range.max);
-        generateCommand->add_option(std::string("--") + levelNames[level] + "-givens", rangeTexts[level],
-                                    std::string("Given digits a level-") + std::to_string(level) + " puzzle keeps, MIN-MAX")
+        generateCommand->add_option(GivenRangeOption(level), rangeTexts[level],
+                                    std::string("Given digits a level-") + std::to_string(level) + " puzzle keeps, MIN-MAX (MIN at most " +
+                                        std::to_string(MostGivensReachable(level)) + ")")
             ->capture_default_str();
     }
     generateCommand->add_flag("-q,--quiet", generate.quiet, "No progress bar and no report of the files written");
@@ -95,15 +151,18 @@ int main(int argc, char** argv)
     bool withSteps = false, explain = false, json = false;
     const std::string puzzleLines =
         "A puzzle is the first field of a line (anything after a space or tab is ignored): 81 characters, digits with 0 "
-        "or . for an empty cell; or a grid of 9 lines of 9. Blank lines and lines starting with # are skipped.";
+        "or . for an empty cell; or a grid of 9 lines of 9; or a #N line of dump, whose second field is the puzzle. "
+        "Blank lines and other lines starting with # are skipped. Lines end with LF, CRLF or CR; a line longer than "
+        "65536 bytes ends the reading with status 1.";
     std::vector<std::string> rateFiles, solveFiles;
     auto* rateCommand = app.add_subcommand(
         "rate", "Rate puzzles read from the files named, in order, or from standard input. " + puzzleLines +
-                    " Prints PUZZLE<TAB>CODE<TAB>LEVEL<TAB>NAME, with 0<TAB>0<TAB>- when the givens conflict or the "
-                    "ladder stops with cells empty; solve and import read these lines as they are.");
+                    " Prints PUZZLE<TAB>CODE<TAB>LEVEL<TAB>NAME, with 0<TAB>0<TAB>- when the givens conflict, there is "
+                    "no solution or more than one, or the ladder stops with cells empty; solve and import read these "
+                    "lines as they are.");
     rateCommand->add_option("files", rateFiles, "Files to read (default: standard input; - names it)");
     rateCommand->add_option("--max-level", maxLevel, "Highest level of technique the ladder may use")
-        ->capture_default_str()->check(CLI::Range(1, 4));
+        ->capture_default_str()->check(WholeNumberIn(1, 4));
     auto* stepsFlag = rateCommand->add_flag("--steps", withSteps, "Add a fifth field: the code of every step, in order");
     auto* explainFlag = rateCommand->add_flag(
         "--explain", explain, "After each puzzle's line, one indented line per step: its number, technique, pattern in words, "
@@ -113,7 +172,7 @@ int main(int argc, char** argv)
     explainFlag->excludes(stepsFlag);
     int lineJobs = DefaultJobs();
     rateCommand->add_option("-j,--jobs", lineJobs, "Threads (default: one per processor); the output keeps the input's order")
-        ->check(CLI::Range(1, 256));
+        ->check(WholeNumberIn(1, 256));
 
     int solveCount = 2;
     auto* solveCommand = app.add_subcommand(
@@ -122,10 +181,10 @@ int main(int argc, char** argv)
                  "solutions found up to N. Conflicting givens have no solution.");
     solveCommand->add_option("files", solveFiles, "Files to read (default: standard input; - names it)");
     auto* solveCountOption =
-        solveCommand->add_option("--count", solveCount, "Count the solutions, up to N")->check(CLI::Range(1, 1000000))
+        solveCommand->add_option("--count", solveCount, "Count the solutions, up to N")->check(WholeNumberIn(1, 1000000))
             ->expected(0, 1)->default_str("2");
     solveCommand->add_option("-j,--jobs", lineJobs, "Threads (default: one per processor); the output keeps the input's order")
-        ->check(CLI::Range(1, 256));
+        ->check(WholeNumberIn(1, 256));
 
     ImportOptions import;
     auto* importCommand = app.add_subcommand(
@@ -151,11 +210,11 @@ int main(int argc, char** argv)
     dumpCommand->add_option("file", dumpFile, "Puzzle file")->required();
 
     int benchCount = 100;
-    int benchJobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int benchJobs = DefaultJobs();
     auto* benchCommand = app.add_subcommand("bench", "Measure how many puzzles per second are made, raw and per level");
-    benchCommand->add_option("-n,--count", benchCount, "Puzzles per level")->capture_default_str()->check(CLI::Range(1, 100000));
+    benchCommand->add_option("-n,--count", benchCount, "Puzzles per level")->capture_default_str()->check(WholeNumberIn(1, 100000));
     benchCommand->add_option("-j,--jobs", benchJobs, "Threads for the second run of each level")->capture_default_str()
-        ->check(CLI::Range(1, 256));
+        ->check(WholeNumberIn(1, 256));
 
     // `vakidogenerator [options]` means `vakidogenerator generate [options]`.
     std::vector<std::string> args;
@@ -166,11 +225,15 @@ int main(int argc, char** argv)
     const bool askedForInfo = !args.empty() && (args.back() == "-h" || args.back() == "--help" ||
                                                 args.back() == "--help-all" || args.back() == "--version");
     if (!commandNamed && !askedForInfo) args.push_back("generate");
+    // `solve --count FILE`: --count takes no value there; its limit stays the default.
+    for (size_t i = args.size(); i-- > 1;)
+        if (args[i] == "--count" && !WholeNumber(args[i - 1]) && std::find(args.begin(), args.end(), "solve") != args.end())
+            args[i] = "--count=2";
     // The top-level help shows every command with its options.
     if (args.size() == 1 && (args.back() == "-h" || args.back() == "--help")) args.back() = "--help-all";
 
     // Every command prints through this stream, which knows when a write has failed.
-    StandardOutputBuffer standardOutput;
+    StandardOutputBuffer standardOutput(1, closedStreams[1]);
     std::ostream out(&standardOutput);
     // The command's own status, or 1 when its output could not be written.
     auto finish = [&](int status) {
@@ -200,18 +263,18 @@ int main(int argc, char** argv)
                                   : explain   ? RateFormat::Explain
                                   : withSteps ? RateFormat::Steps
                                               : RateFormat::Plain;
-        return finish(RunRate(rateFiles, std::cin, out, std::cerr, maxLevel, format, lineJobs));
+        return finish(RunRate(rateFiles, standardInput, out, std::cerr, maxLevel, format, lineJobs));
     }
     if (*solveCommand)
-        return finish(RunSolve(solveFiles, std::cin, out, std::cerr,
+        return finish(RunSolve(solveFiles, standardInput, out, std::cerr,
                                solveCountOption->count() ? std::optional<int>(solveCount) : std::nullopt, lineJobs));
-    if (*importCommand) return finish(RunImport(import, std::cin, out, std::cerr));
+    if (*importCommand) return finish(RunImport(import, standardInput, out, std::cerr));
     if (*checkCommand) return finish(RunCheck(checkFiles, out, std::cerr));
     if (*dumpCommand) return finish(RunDump(dumpFile, out, std::cerr));
     if (*benchCommand) return finish(RunBench(benchCount, benchJobs, out));
 
     generate.symmetry = symmetry == "rotate180" ? Symmetry::Rotate180 : Symmetry::None;
-    if (!seedText.empty()) {
+    if (seedOption->count() > 0) {
         uint64_t seed = 0;
         if (const std::string problem = ParseSeed(seedText, seed); !problem.empty()) {
             std::cerr << "vakidogenerator: " << problem << "\n";
@@ -220,8 +283,13 @@ int main(int argc, char** argv)
         generate.seed = seed;
     }
     for (int level = 1; level <= 4; ++level) {
-        if (const std::string problem = ParseRange(rangeTexts[level], generate.givens[level]); !problem.empty()) {
-            std::cerr << "vakidogenerator: --" << levelNames[level] << "-givens: " << problem << "\n";
+        std::string problem = ParseRange(rangeTexts[level], generate.givens[level]);
+        if (problem.empty() && generate.givens[level].min > MostGivensReachable(level))
+            problem = std::string("no ") + LevelInfoOf(level).name + " puzzle keeps more than " +
+                      std::to_string(MostGivensReachable(level)) + " givens as the digging makes them: MIN must be at most " +
+                      std::to_string(MostGivensReachable(level)) + ", not '" + rangeTexts[level] + "'";
+        if (!problem.empty()) {
+            std::cerr << "vakidogenerator: " << GivenRangeOption(level) << ": " << problem << "\n";
             return 2;
         }
     }

@@ -1,26 +1,47 @@
 #include "generator/puzzle_input.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <string_view>
 
-bool IsSkippedLine(const std::string& line)
+#include "platform/files.h"
+
+InputFileBuffer::~InputFileBuffer()
 {
-    return line.find_first_not_of(" \t\r") == std::string::npos || line[0] == '#';
+    if (owned_) ::close(fd_);
+}
+
+InputFileBuffer::int_type InputFileBuffer::underflow()
+{
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (error_ != 0) return traits_type::eof();
+    ssize_t n;
+    do n = ::read(fd_, buffer_, sizeof buffer_);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) error_ = errno;
+    if (n <= 0) return traits_type::eof();
+    setg(buffer_, buffer_, buffer_ + n);
+    return traits_type::to_int_type(*gptr());
+}
+
+std::streamsize InputFileBuffer::showmanyc()
+{
+    int waiting = 0;
+    if (error_ != 0 || ::ioctl(fd_, FIONREAD, &waiting) != 0) return 0;
+    return waiting;
+}
+
+bool IsSkippedLine(std::string_view line)
+{
+    return line.find_first_not_of(" \t") == std::string_view::npos || line[0] == '#';
 }
 
 namespace {
 
 // A byte that continues a UTF-8 character rather than starting one.
 bool ContinuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
-// The value of a cell written as `c`: 0 for '.', the digit for '0' to '9', -1 for anything else.
-int CellValue(char c) { return c == '.' ? 0 : c >= '0' && c <= '9' ? c - '0' : -1; }
 
 size_t CharacterCount(std::string_view text)
 {
@@ -29,12 +50,60 @@ size_t CharacterCount(std::string_view text)
     return count;
 }
 
+// A row of a grid written over 9 lines: 9 digits or dots, nothing else.
+bool IsGridRow(std::string_view field)
+{
+    if (field.size() != 9) return false;
+    for (char c : field)
+        if (CellValue(c) < 0) return false;
+    return true;
+}
+
+// The puzzle of a line that `dump` prints, "#N GIVENS SOLUTION ...": its second field.
+// Empty for any other line.
+std::string_view DumpRecordPuzzle(std::string_view line)
+{
+    size_t at = 1;
+    while (at < line.size() && line[at] >= '0' && line[at] <= '9') ++at;
+    if (line.empty() || line[0] != '#' || at == 1 || at == line.size() || (line[at] != ' ' && line[at] != '\t'))
+        return {};
+    return FirstField(line.substr(at));
+}
+
+enum class LineEnd { Line, End, TooLong };
+
+// Reads a line without its end (LF, CRLF or CR alone) into `line`, holding at most
+// longestLine bytes of it.
+LineEnd ReadTextLine(std::streambuf& in, std::string& line)
+{
+    using traits = std::char_traits<char>;
+    line.clear();
+    for (;;) {
+        const auto c = in.sbumpc();
+        if (traits::eq_int_type(c, traits::eof())) return line.empty() ? LineEnd::End : LineEnd::Line;
+        const char byte = traits::to_char_type(c);
+        if (byte == '\n') return LineEnd::Line;
+        if (byte == '\r') {
+            if (traits::eq_int_type(in.sgetc(), '\n')) in.sbumpc();
+            return LineEnd::Line;
+        }
+        if (line.size() == longestLine) return LineEnd::TooLong;
+        line.push_back(byte);
+    }
+}
+
+std::string CannotRead(const std::string& name, int error)
+{
+    return "cannot read " + (name == "-" ? std::string("standard input") : name) + ": " +
+           (error != 0 ? std::strerror(error) : "read error");
+}
+
 }  // namespace
 
-std::string ParsePuzzleLine(const std::string& line, uint8_t grid[81])
+std::string ParsePuzzleLine(std::string_view line, uint8_t grid[81])
 {
     size_t size = line.size();
-    while (size > 0 && (line[size - 1] == '\r' || line[size - 1] == ' ' || line[size - 1] == '\t')) --size;
+    while (size > 0 && (line[size - 1] == ' ' || line[size - 1] == '\t')) --size;
     // Nearly every line is 81 digits and dots: read at once, with no copy. Anything else
     // takes the slower way below, which counts characters to say what is wrong.
     if (size == 81) {
@@ -43,7 +112,7 @@ std::string ParsePuzzleLine(const std::string& line, uint8_t grid[81])
             grid[column] = static_cast<uint8_t>(value);
         if (column == 81) return {};
     }
-    const std::string_view text(line.data(), size);
+    const std::string_view text = line.substr(0, size);
     if (const size_t characters = CharacterCount(text); characters != 81)
         return "expected 81 characters, found " + std::to_string(characters);
     size_t at = 0;
@@ -60,73 +129,46 @@ std::string ParsePuzzleLine(const std::string& line, uint8_t grid[81])
     return {};
 }
 
-void StripByteOrderMark(std::string& firstLine)
+std::string GridText(const uint8_t cells[81])
 {
-    if (firstLine.rfind("\xEF\xBB\xBF", 0) == 0) firstLine.erase(0, 3);
-}
-
-std::string ReadableFileProblem(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::strerror(errno);
-    struct stat info;
-    std::string problem;
-    if (::fstat(fd, &info) != 0) problem = std::strerror(errno);
-    else if (S_ISDIR(info.st_mode)) problem = std::strerror(EISDIR);
-    ::close(fd);
-    return problem;
+    std::string text(81, '0');
+    for (int i = 0; i < 81; ++i) text[i] = cells[i] <= 9 ? static_cast<char>('0' + cells[i]) : '?';
+    return text;
 }
 
 std::string_view FirstField(std::string_view line)
 {
     const size_t start = line.find_first_not_of(" \t");
     if (start == std::string_view::npos) return {};
-    const size_t end = line.find_first_of(" \t\r", start);
+    const size_t end = line.find_first_of(" \t", start);
     return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
-namespace {
-
-// A row of a grid written over 9 lines: 9 digits or dots, nothing else.
-bool IsGridRow(std::string_view field)
-{
-    return field.size() == 9 && field.find_first_not_of("0123456789.") == std::string_view::npos;
-}
-
-std::string CannotRead(const std::string& name, int error)
-{
-    return "cannot read " + (name == "-" ? std::string("standard input") : name) + ": " +
-           (error != 0 ? std::strerror(error) : "read error");
-}
-
-}  // namespace
-
 PuzzleReader::PuzzleReader(const std::vector<std::string>& names, std::istream& standardInput)
-    : names_(names.empty() ? std::vector<std::string>{"-"} : names), standardInput_(standardInput)
+    : standardInput_(standardInput)
 {
-    for (const std::string& name : names_)
-        if (name != "-")
-            if (const std::string reason = ReadableFileProblem(name); !reason.empty())
-                problems_.push_back("cannot read " + name + ": " + reason);
+    for (const std::string& name : names.empty() ? std::vector<std::string>{"-"} : names) {
+        Input input{name, nullptr};
+        if (name != "-") {
+            FileProblem why;
+            const FileHandle fd = OpenInputFile(name, why);
+            if (fd == noFile) {
+                problems_.push_back("cannot read " + name + ": " + FileProblemText(why));
+                continue;
+            }
+            input.file = std::make_unique<InputFileBuffer>(fd, true);
+        }
+        inputs_.push_back(std::move(input));
+    }
 }
 
-bool PuzzleReader::OpenNext()
+PuzzleReader::~PuzzleReader() = default;
+
+std::streambuf* PuzzleReader::Current()
 {
-    if (nextName_ >= names_.size()) return false;
-    currentName_ = names_[nextName_++];
-    lineNumber_ = 0;
-    if (currentName_ == "-") {
-        current_ = &standardInput_;
-        return true;
-    }
-    errno = 0;
-    file_ = std::make_unique<std::ifstream>(currentName_, std::ios::binary);
-    if (!*file_) {
-        readError_ = CannotRead(currentName_, errno);
-        return false;
-    }
-    current_ = file_.get();
-    return true;
+    if (current_ >= inputs_.size()) return nullptr;
+    const Input& input = inputs_[current_];
+    return input.file ? input.file.get() : standardInput_.rdbuf();
 }
 
 bool PuzzleReader::NextLine(std::string& line, long& number, std::string& source)
@@ -138,23 +180,29 @@ bool PuzzleReader::NextLine(std::string& line, long& number, std::string& source
         source = heldSource_;
         return true;
     }
-    for (;;) {
-        if (!current_ && !OpenNext()) return false;
-        errno = 0;
-        if (std::getline(*current_, line)) {
-            if (++lineNumber_ == 1) StripByteOrderMark(line);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            number = lineNumber_;
-            source = currentName_;
-            return true;
-        }
-        if (current_->bad()) {
-            readError_ = CannotRead(currentName_, errno);
+    for (std::streambuf* in; readError_.empty() && (in = Current()) != nullptr;) {
+        const std::string& name = inputs_[current_].name;
+        const LineEnd end = ReadTextLine(*in, line);
+        if (end == LineEnd::TooLong) {
+            readError_ = name + ":" + std::to_string(lineNumber_ + 1) + ": a line longer than " +
+                         std::to_string(longestLine) + " bytes; no puzzle is that long";
             return false;
         }
-        current_ = nullptr;
-        file_.reset();
+        if (end == LineEnd::Line) {
+            if (++lineNumber_ == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+            number = lineNumber_;
+            source = name;
+            return true;
+        }
+        const auto* file = dynamic_cast<const InputFileBuffer*>(in);
+        if (file && file->Error() != 0) {
+            readError_ = CannotRead(name, file->Error());
+            return false;
+        }
+        ++current_;
+        lineNumber_ = 0;
     }
+    return false;
 }
 
 bool PuzzleReader::Next(PuzzleText& puzzle)
@@ -162,11 +210,15 @@ bool PuzzleReader::Next(PuzzleText& puzzle)
     std::string line, source;
     long number = 0;
     while (NextLine(line, number, source)) {
-        if (IsSkippedLine(line)) continue;
+        std::string_view field = DumpRecordPuzzle(line);
+        if (field.empty()) {
+            if (IsSkippedLine(line)) continue;
+            field = FirstField(line);
+        }
         puzzle.source = source;
         puzzle.line = number;
         puzzle.problem.clear();
-        puzzle.text.assign(FirstField(line));
+        puzzle.text.assign(field);
         if (!IsGridRow(puzzle.text)) return true;
         // A grid: this row and the 8 below it, in the same input.
         int rows = 1;
@@ -194,7 +246,6 @@ bool PuzzleReader::Next(PuzzleText& puzzle)
 bool PuzzleReader::Ready()
 {
     if (held_) return true;
-    if (!current_) return nextName_ < names_.size() && names_[nextName_] != "-";
-    // Files never keep a reader waiting; standard input may, unless its lines are already in.
-    return current_ != &standardInput_ || current_->rdbuf()->in_avail() > 0;
+    std::streambuf* in = Current();
+    return in != nullptr && in->in_avail() > 0;
 }

@@ -1,38 +1,67 @@
-// Reading puzzles as every command of the tool takes them, from files or standard input.
+// Reading puzzles as every command of the tool takes them, from files, named pipes or
+// standard input: the one reader of the tool's text input.
 //
-// One puzzle a line: its first field (up to the first space or tab) is 81 characters, row
-// by row, digits with '0' or '.' for an empty cell; the rest of the line is ignored, so that
-// what `rate` and `solve` print can be read again. A puzzle may also be written as a grid of
-// 9 lines of 9 such characters: a line of 9 is never a puzzle by itself, so 9 of them in a
-// row are read as one. Blank lines, lines starting with '#' and a UTF-8 byte-order mark at
-// the start of an input are skipped.
+// Lines end with a line feed, a carriage return and a line feed, or a carriage return
+// alone. One puzzle a line: its first field (up to the first space or tab) is 81
+// characters, row by row, digits with '0' or '.' for an empty cell; the rest of the line is
+// ignored, so that what `rate` and `solve` print can be read again. A line of `dump`
+// ("#N GIVENS ...") gives the puzzle of its second field. A puzzle may also be written as a
+// grid of 9 lines of 9 such characters: a line of 9 is never a puzzle by itself, so 9 of
+// them in a row are read as one. Blank lines, other lines starting with '#' and a UTF-8
+// byte-order mark at the start of an input are skipped. A line longer than longestLine
+// bytes ends the reading: no puzzle line or grid row comes near it, and reading on would
+// hold an endless input (/dev/zero) whole.
 #pragma once
 
 #include <cstdint>
 #include <istream>
 #include <memory>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Blank lines and lines starting with '#' hold no puzzle.
-bool IsSkippedLine(const std::string& line);
+inline constexpr size_t longestLine = 65536;
+
+// Text read through read(2) from a file descriptor: a file, a pipe or a terminal. Error()
+// is the system's error number of a read that failed, or of a descriptor known to be closed
+// from the start; the stream ends there.
+class InputFileBuffer : public std::streambuf {
+public:
+    InputFileBuffer(int fd, bool owned, int error = 0) : fd_(fd), owned_(owned), error_(error) {}
+    ~InputFileBuffer() override;
+    InputFileBuffer(const InputFileBuffer&) = delete;
+    InputFileBuffer& operator=(const InputFileBuffer&) = delete;
+    int Error() const { return error_; }
+
+protected:
+    int_type underflow() override;
+    std::streamsize showmanyc() override;  // what a read would give at once, without waiting
+
+private:
+    int fd_;
+    bool owned_;
+    int error_;
+    char buffer_[1 << 16];
+};
+
+// Blank lines and lines starting with '#' hold no puzzle (but see DumpRecordPuzzle).
+bool IsSkippedLine(std::string_view line);
+
+// The value of a cell written as `c`: 0 for '.', the digit for '0' to '9', -1 for anything else.
+inline int CellValue(char c) { return c == '.' ? 0 : c >= '0' && c <= '9' ? c - '0' : -1; }
 
 // Reads one puzzle's 81 characters (a first field, with nothing after it). Gives an empty
 // string, or what is wrong with it. Lengths and columns count characters, not bytes.
-std::string ParsePuzzleLine(const std::string& text, uint8_t grid[81]);
+std::string ParsePuzzleLine(std::string_view text, uint8_t grid[81]);
 
-// The first field of a line: the characters before the first space, tab or carriage return
-// (a view into the line).
+// A grid as the tool prints it: 81 characters, '0' for an empty cell, and '?' for a byte
+// that no cell can hold (a damaged record).
+std::string GridText(const uint8_t cells[81]);
+
+// The first field of a line: the characters before the first space or tab (a view into the
+// line).
 std::string_view FirstField(std::string_view line);
-
-// Removes a UTF-8 byte-order mark from the start of a line, as editors on other systems
-// write one at the start of a file.
-void StripByteOrderMark(std::string& firstLine);
-
-// Why the file at `path` cannot be read: the system's reason ("No such file or directory",
-// "Is a directory", "Permission denied"), or an empty string when it can.
-std::string ReadableFileProblem(const std::string& path);
 
 // One puzzle as read, where it was found, and its text: the 81 characters of its line or
 // of its grid; or, for a grid cut short, what went wrong (`problem`).
@@ -47,13 +76,15 @@ struct PuzzleText {
     std::string Parse(uint8_t grid[81]) const { return problem.empty() ? ParsePuzzleLine(text, grid) : problem; }
 };
 
-// The puzzles of the inputs named, in order; no names, or "-", read standard input.
+// The puzzles of the inputs named, in order; no names, or "-", read standard input. Each
+// named input is opened once, at the start.
 class PuzzleReader {
 public:
     PuzzleReader(const std::vector<std::string>& names, std::istream& standardInput);
+    ~PuzzleReader();
 
     // What keeps a named input from being read, one message a file ("cannot read F:
-    // REASON"); empty when every one can be. Checked before anything is read.
+    // REASON"); empty when every one can be. Known before anything is read.
     const std::vector<std::string>& Problems() const { return problems_; }
 
     // The next puzzle, waiting for input if need be; false at the end of the last input, or
@@ -61,19 +92,21 @@ public:
     bool Next(PuzzleText& puzzle);
     // Whether the next line is already there to read without waiting.
     bool Ready();
-    // "cannot read NAME: REASON" after a read failed part-way, else empty.
+    // Why the reading stopped early ("cannot read NAME: REASON", or "NAME:LINE: a line
+    // longer than 65536 bytes"), else empty.
     const std::string& ReadError() const { return readError_; }
 
 private:
+    struct Input {
+        std::string name;
+        std::unique_ptr<InputFileBuffer> file;  // none for standard input
+    };
     bool NextLine(std::string& line, long& number, std::string& source);
-    bool OpenNext();
+    std::streambuf* Current();
 
-    std::vector<std::string> names_;
-    size_t nextName_ = 0;
+    std::vector<Input> inputs_;
+    size_t current_ = 0;
     std::istream& standardInput_;
-    std::unique_ptr<std::istream> file_;
-    std::istream* current_ = nullptr;
-    std::string currentName_;
     long lineNumber_ = 0;
     bool held_ = false;  // a line read ahead and given back
     std::string heldLine_;

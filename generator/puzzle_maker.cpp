@@ -1,6 +1,7 @@
 #include "generator/puzzle_maker.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -33,6 +34,15 @@ constexpr int exchangeMoves = 20;
 // how many removals a puzzle that enters the range already past its band tries that with.
 constexpr int overshootTries = 10;
 constexpr int entryTrades = 2;
+
+int MostGivensReachable(int level)
+{
+    switch (level) {
+    case 1: return 80;
+    case 2: return 64;
+    default: return 54;
+    }
+}
 
 GivenRange DefaultGivenRange(int level)
 {
@@ -387,6 +397,9 @@ LevelOutcome MakeLevel(uint64_t seed, const LevelRequest& request, Symmetry symm
     jobs = std::max(1, jobs);
     uint64_t made = 0, useful = 0;  // attempts so far, and those that gave a puzzle of the level
     uint64_t lastKept = 0;          // the attempts made when the newest puzzle was kept
+    // The time by which the next puzzle must be kept, or the request is given up.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(hopelessSeconds);
+    std::atomic<bool> timedOut{false};
     auto ofTheLevel = [&](const Attempt& attempt) {
         const PuzzleRecord& record = attempt.record;
         return attempt.unique && record.hardestTechnique != 0 && TechniqueLevel(record.hardestTechnique) == request.level;
@@ -402,7 +415,8 @@ LevelOutcome MakeLevel(uint64_t seed, const LevelRequest& request, Symmetry symm
         refusals.assign(size, {});
         std::atomic<uint64_t> next{0};
         auto work = [&] {
-            for (uint64_t i; (i = next.fetch_add(1)) < size && !stop;) {
+            for (uint64_t i; (i = next.fetch_add(1)) < size && !stop && !timedOut;) {
+                if (std::chrono::steady_clock::now() > deadline) timedOut = true;
                 batch[i] = MakePuzzle(AttemptSeed(seed, request.level, made + i), request.givens, symmetry,
                                       request.targeted ? request.level : 0);
                 // Every puzzle that may be kept is checked as `check` checks a file's records,
@@ -415,7 +429,15 @@ LevelOutcome MakeLevel(uint64_t seed, const LevelRequest& request, Symmetry symm
         work();
         for (std::thread& thread : threads) thread.join();
         if (stop) break;
+        if (timedOut) {
+            // The batch was cut short, so its outcome would depend on the machine's pace:
+            // it is not looked at, and the request is given up.
+            outcome.attempts = made + next.load();
+            outcome.gaveUp = true;
+            break;
+        }
 
+        const size_t keptBefore = kept.size();
         for (uint64_t i = 0; i < size && static_cast<int>(kept.size()) < request.count; ++i) {
             const PuzzleRecord& record = batch[i].record;
             if (!ofTheLevel(batch[i])) continue;
@@ -431,6 +453,7 @@ LevelOutcome MakeLevel(uint64_t seed, const LevelRequest& request, Symmetry symm
             lastKept = made + i + 1;
         }
         outcome.attempts = made + size;
+        if (kept.size() > keptBefore) deadline = std::chrono::steady_clock::now() + std::chrono::seconds(hopelessSeconds);
         if (report) report(static_cast<int>(kept.size()), outcome.attempts);
         // Attempts that have stopped finding new puzzles give up, rather than run for ever:
         // none at all in hopelessAttempts, or none in many times the attempts that each

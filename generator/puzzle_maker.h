@@ -27,6 +27,12 @@ struct LevelRequest {
 // The given counts a level keeps unless told otherwise: Easy clearly more than Expert.
 GivenRange DefaultGivenRange(int level);
 
+// The most givens a puzzle of the level can keep as the digging makes them: a range whose
+// MIN lies above is refused on sight. Measured: no Medium puzzle with 65 givens in 100,000
+// attempts, no Hard or Expert one with 55 in twenty seconds, while 60 (Medium), 40 (Hard)
+// and 50 (Expert) still give puzzles.
+int MostGivensReachable(int level);
+
 // The seed of attempt `attempt` for `level`: every attempt has its own, so the outcome
 // does not depend on which thread makes it.
 uint64_t AttemptSeed(uint64_t seed, int level, uint64_t attempt);
@@ -54,6 +60,8 @@ using ProgressReport = std::function<void(int kept, uint64_t attempts)>;
 // puzzle has taken so far.
 inline constexpr uint64_t hopelessAttempts = 100000;
 inline constexpr uint64_t hopelessFactor = 50;
+// And however many attempts were made: no new puzzle in this many seconds.
+inline constexpr int hopelessSeconds = 20;
 
 struct LevelOutcome {
     std::vector<PuzzleRecord> records;  // the puzzles kept, in attempt order

@@ -13,14 +13,20 @@
 #include "grading/ladder.h"
 #include "grading/step_record.h"
 #include "grading/technique_codes.h"
+#include "solver/exact_solver.h"
 
 namespace {
 
-// One puzzle's object: the puzzle as read, its rating as `rate` prints it, and every step.
-nlohmann::ordered_json JsonOf(const std::string& asRead, const PuzzleRating& rating, const std::vector<StepRecord>& steps)
+// The puzzle as read, and where: its file ("-" for standard input) and the line it starts on.
+nlohmann::ordered_json JsonHead(const PuzzleText& puzzle)
 {
-    nlohmann::ordered_json object;
-    object["puzzle"] = asRead;
+    return {{"puzzle", puzzle.text}, {"file", puzzle.source}, {"line", puzzle.line}};
+}
+
+// One puzzle's object: the puzzle as read and where, its rating as `rate` prints it, and every step.
+nlohmann::ordered_json JsonOf(const PuzzleText& puzzle, const PuzzleRating& rating, const std::vector<StepRecord>& steps)
+{
+    nlohmann::ordered_json object = JsonHead(puzzle);
     object["code"] = rating.hardest;
     object["level"] = rating.hardest == 0 ? 0 : TechniqueLevel(rating.hardest);
     object["name"] = TechniqueName(rating.hardest);
@@ -39,9 +45,24 @@ nlohmann::ordered_json JsonOf(const std::string& asRead, const PuzzleRating& rat
     return object;
 }
 
-nlohmann::ordered_json JsonError(const std::string& asRead, const std::string& error)
+nlohmann::ordered_json JsonError(const PuzzleText& puzzle, const std::string& error)
 {
-    return {{"puzzle", asRead}, {"code", 0}, {"level", 0}, {"name", "-"}, {"steps", nlohmann::ordered_json::array()}, {"error", error}};
+    nlohmann::ordered_json object = JsonHead(puzzle);
+    object["code"] = 0;
+    object["level"] = 0;
+    object["name"] = "-";
+    object["steps"] = nlohmann::ordered_json::array();
+    object["error"] = error;
+    return object;
+}
+
+// Where the steps first show that a grid has no solution, in words.
+std::string ContradictionText(const Contradiction& contradiction)
+{
+    const std::string what = contradiction.cell >= 0
+                                 ? CellName(contradiction.cell) + " has no candidate left"
+                                 : std::to_string(contradiction.digit) + " has no place left in " + UnitName(contradiction.unit);
+    return what + (contradiction.afterStep == 0 ? " as the givens stand" : " after step " + std::to_string(contradiction.afterStep));
 }
 
 // One line of JSON. A malformed line may hold bytes that are not UTF-8; they are shown as
@@ -51,14 +72,17 @@ std::string Dump(const nlohmann::ordered_json& object)
     return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-// Why the ladder gave no rating: the givens conflict, or it stops with cells still empty
-// (where it stopped is in candidateGrid, as the rating left it).
+// Why the ladder gave no rating: the givens conflict, the puzzle has no solution or more
+// than one, or the ladder stops with cells still empty (within --max-level, or for good).
 std::string WhyUnrated(const uint8_t grid[81], const PuzzleRating& rating)
 {
-    if (rating.steps == 0 && !LoadGrid(grid)) return "givens in conflict";
-    int empty = 0;
-    for (int cell = 0; cell < 81; ++cell) empty += candidateGrid.placed[cell] == 0;
-    return "the ladder stops with " + std::to_string(empty) + " cell(s) empty";
+    if (rating.conflict) return "givens in conflict";
+    const std::string stops = "the ladder stops with " + std::to_string(rating.emptyCells) + " cell(s) empty";
+    switch (CountSolutions(grid, 2)) {
+    case 0: return "no solution";
+    case 1: return stops;
+    default: return "more than one solution; " + stops;
+    }
 }
 
 }  // namespace
@@ -73,7 +97,7 @@ int RunRate(const std::vector<std::string>& files, std::istream& standardInput, 
         LineResult result;
         uint8_t grid[81];
         if (const std::string problem = puzzle.Parse(grid); !problem.empty()) {
-            if (json) result.out = Dump(JsonError(puzzle.text, "malformed line: " + problem)) + '\n';
+            if (json) result.out = Dump(JsonError(puzzle, "malformed line: " + problem)) + '\n';
             else result.err = puzzle.Place() + ": " + problem + "\n";
             result.failed = true;
             return result;
@@ -83,15 +107,18 @@ int RunRate(const std::vector<std::string>& files, std::istream& standardInput, 
         const PuzzleRating rating = RatePuzzle(grid, maxLevel, format == RateFormat::Steps ? &codes : nullptr,
                                                recordSteps ? &steps : nullptr);
         const std::string unrated = rating.hardest == 0 ? WhyUnrated(grid, rating) : std::string();
+        // A grid with no solution: the explanation ends where the steps first show it.
+        const Contradiction& contradiction = rating.contradiction;
+        const bool impossible = unrated == "no solution" && contradiction.found;
         if (json) {
-            nlohmann::ordered_json object = JsonOf(puzzle.text, rating, steps);
+            nlohmann::ordered_json object = JsonOf(puzzle, rating, steps);
             if (!unrated.empty()) object["error"] = unrated;
+            if (impossible) object["contradiction"] = ContradictionText(contradiction);
             result.out = Dump(object) + '\n';
             return result;
         }
         std::string& text = result.out;
-        text.assign(81, '0');
-        for (int i = 0; i < 81; ++i) text[i] = static_cast<char>('0' + grid[i]);
+        text = GridText(grid);
         if (rating.hardest == 0) {
             text += "\t0\t0\t-";
         } else {
@@ -107,8 +134,10 @@ int RunRate(const std::vector<std::string>& files, std::istream& standardInput, 
         }
         text += '\n';
         if (format == RateFormat::Explain) {
-            for (size_t i = 0; i < steps.size(); ++i) text += "  " + std::to_string(i + 1) + ". " + StepText(steps[i]) + '\n';
-            if (!unrated.empty()) text += "  not rated: " + unrated + '\n';
+            const size_t shown = impossible ? static_cast<size_t>(contradiction.afterStep) : steps.size();
+            for (size_t i = 0; i < shown; ++i) text += "  " + std::to_string(i + 1) + ". " + StepText(steps[i]) + '\n';
+            if (impossible) text += "  not rated: no solution: " + ContradictionText(contradiction) + '\n';
+            else if (!unrated.empty()) text += "  not rated: " + unrated + '\n';
         }
         return result;
     });

@@ -1,10 +1,8 @@
 #include "generator/record_check.h"
 
-#include "generator/step_text.h"
-#include "solver/exact_solver.h"
 #include "grading/grid_geometry.h"
 #include "grading/ladder.h"
-#include "grading/technique_codes.h"
+#include "solver/exact_solver.h"
 
 namespace {
 
@@ -23,8 +21,24 @@ bool IsCompleteGrid(const uint8_t* solution)
 
 }  // namespace
 
+PuzzleVerdict AssessPuzzle(const uint8_t givens[81])
+{
+    PuzzleVerdict verdict;
+    if (!LoadGrid(givens)) {  // a given that an earlier one rules out
+        verdict.problem = "givens in conflict";
+        return verdict;
+    }
+    const int solutions = CountSolutions(givens, 2, verdict.solution);
+    if (solutions == 0) verdict.problem = "no solution";
+    else if (solutions > 1) verdict.problem = "more than one solution";
+    else if (candidateGrid.placedCount == 81) verdict.problem = "every cell is given: nothing to solve";
+    else if ((verdict.hardest = RatePuzzle(givens).hardest) == 0) verdict.problem = "needs techniques beyond the ladder";
+    return verdict;
+}
+
 std::string CheckRecord(const PuzzleRecord& record, int level)
 {
+    if (std::string problem = RecordDigitsProblem(record); !problem.empty()) return problem;
     if (!IsCompleteGrid(record.solution)) return "the solution is not a valid complete grid";
     int givens = 0;
     for (int i = 0; i < 81; ++i) {
@@ -35,12 +49,12 @@ std::string CheckRecord(const PuzzleRecord& record, int level)
     }
     if (givens != record.givenCount)
         return "givenCount " + std::to_string(record.givenCount) + " but " + std::to_string(givens) + " givens";
-    if (CountSolutions(record.givens, 2) != 1) return "the puzzle has more than one solution";
-    const PuzzleRating rating = RatePuzzle(record.givens);
-    if (rating.hardest != record.hardestTechnique)
+    const PuzzleVerdict verdict = AssessPuzzle(record.givens);
+    if (!verdict.problem.empty()) return verdict.problem;
+    if (verdict.hardest != record.hardestTechnique)
         return "hardestTechnique " + std::to_string(record.hardestTechnique) + " but the puzzle rates " +
-               std::to_string(rating.hardest);
-    if (TechniqueLevel(rating.hardest) != level)
-        return "rated level " + std::to_string(TechniqueLevel(rating.hardest)) + " in a level " + std::to_string(level) + " file";
+               std::to_string(verdict.hardest);
+    if (TechniqueLevel(verdict.hardest) != level)
+        return "rated level " + std::to_string(TechniqueLevel(verdict.hardest)) + " in a level " + std::to_string(level) + " file";
     return {};
 }

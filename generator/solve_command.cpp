@@ -20,8 +20,7 @@ int RunSolve(const std::vector<std::string>& files, std::istream& standardInput,
             return result;
         }
         std::string& text = result.out;
-        for (uint8_t d : grid) text += static_cast<char>('0' + d);
-        text += '\t';
+        text = GridText(grid) + '\t';
         if (countLimit) {
             text += std::to_string(CountSolutions(grid, *countLimit)) + '\n';
             return result;
@@ -31,8 +30,7 @@ int RunSolve(const std::vector<std::string>& files, std::istream& standardInput,
             text += "-\n";
             return result;
         }
-        for (uint8_t d : solution) text += static_cast<char>('0' + d);
-        text += '\n';
+        text += GridText(solution) + '\n';
         return result;
     });
 }

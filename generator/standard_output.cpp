@@ -1,22 +1,13 @@
 #include "generator/standard_output.h"
 
-#include <unistd.h>
+#include "platform/files.h"
 
 #include <cerrno>
 #include <cstring>
 
 bool StandardOutputBuffer::Drain(const char* bytes, size_t size)
 {
-    while (size > 0 && error_ == 0) {
-        const ssize_t n = ::write(fd_, bytes, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error_ = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        bytes += n;
-        size -= static_cast<size_t>(n);
-    }
+    if (error_ == 0) error_ = WriteFully(fd_, bytes, size);
     return error_ == 0;
 }
 

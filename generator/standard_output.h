@@ -7,7 +7,8 @@
 
 class StandardOutputBuffer : public std::streambuf {
 public:
-    explicit StandardOutputBuffer(int fd = 1) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
+    // `error`: an error already known, for a standard output that was closed at start.
+    explicit StandardOutputBuffer(int fd = 1, int error = 0) : fd_(fd), error_(error) { setp(buffer_, buffer_ + sizeof buffer_); }
     ~StandardOutputBuffer() override { sync(); }
 
     // The errno of the first write that failed, or 0. After a failure nothing more is

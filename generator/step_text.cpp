@@ -49,11 +49,6 @@ std::string WithCandidates(CellIndex cell, CandidateMask candidates)
 
 }  // namespace
 
-std::string CellName(CellIndex cell)
-{
-    return {'r', static_cast<char>('1' + cell / 9), 'c', static_cast<char>('1' + cell % 9)};
-}
-
 std::string UnitName(Unit unit)
 {
     static const char* kinds[] = {"row ", "column ", "box "};

@@ -4,9 +4,7 @@
 #include <string>
 
 #include "grading/step_record.h"
-
-// "r4c7": rows and columns counted 1..9.
-std::string CellName(CellIndex cell);
+#include "puzzles/puzzle_file.h"  // CellName
 
 // "row 2", "column 3", "box 6", counted 1..9.
 std::string UnitName(Unit unit);

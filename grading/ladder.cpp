@@ -35,12 +35,37 @@ TechniqueCode TechniqueStep(int maxLevel, StepRecord* record)
     return record->technique;
 }
 
-// The ladder from the grid as it stands, once loaded.
+Contradiction FindContradiction()
+{
+    Contradiction found;
+    for (CellIndex cell = 0; cell < 81; ++cell) {
+        if (candidateGrid.placed[cell] == 0 && candidateGrid.candidates[cell] == 0) {
+            found.found = true;
+            found.cell = cell;
+            return found;
+        }
+    }
+    for (Unit unit = 0; unit < 27; ++unit) {
+        for (int digit = 1; digit <= 9; ++digit) {
+            if (!(candidateGrid.placedDigits[unit] & (1 << digit)) && candidateGrid.digitPositions[unit][digit] == 0) {
+                found.found = true;
+                found.unit = unit;
+                found.digit = digit;
+                return found;
+            }
+        }
+    }
+    return found;
+}
+
+// The ladder from the grid as it stands, once loaded. With steps recorded, it also watches
+// for the first sign that the grid has no solution.
 static PuzzleRating RateFromHere(int maxLevel, std::vector<TechniqueCode>* stepCodes, std::vector<StepRecord>* steps)
 {
-    PuzzleRating rating{0, 0};
+    PuzzleRating rating;
     StepRecord record;
     TechniqueCode hardest = 0;
+    if (steps) rating.contradiction = FindContradiction();
     // On a complete grid the ladder can only answer 0, so the rating stops there without
     // running every technique once more.
     for (TechniqueCode code;
@@ -48,9 +73,16 @@ static PuzzleRating RateFromHere(int maxLevel, std::vector<TechniqueCode>* stepC
         ++rating.steps;
         if (code > hardest) hardest = code;
         if (stepCodes) stepCodes->push_back(code);
-        if (steps) steps->push_back(record);
+        if (steps) {
+            steps->push_back(record);
+            if (!rating.contradiction.found) {
+                rating.contradiction = FindContradiction();
+                rating.contradiction.afterStep = rating.steps;
+            }
+        }
     }
     if (candidateGrid.placedCount == 81) rating.hardest = hardest;
+    rating.emptyCells = 81 - candidateGrid.placedCount;
     return rating;
 }
 
@@ -59,7 +91,12 @@ PuzzleRating RatePuzzle(const uint8_t givens[81], int maxLevel, std::vector<Tech
 {
     if (stepCodes) stepCodes->clear();
     if (steps) steps->clear();
-    if (!LoadGrid(givens)) return {0, 0};
+    if (!LoadGrid(givens)) {
+        PuzzleRating conflict;
+        conflict.conflict = true;
+        conflict.emptyCells = 81;
+        return conflict;
+    }
     return RateFromHere(maxLevel, stepCodes, steps);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "grading/grid_geometry.h"
 #include "grading/technique_codes.h"
 
 // Takes one step on candidateGrid with the first technique, in code order, that makes
@@ -12,9 +13,28 @@
 // With a record, the step also describes its pattern and effects there.
 TechniqueCode TechniqueStep(int maxLevel, struct StepRecord* record = nullptr);
 
+// Where a grid with no solution first shows it: a cell with no candidate left, or a digit
+// with no place left in a unit where it is not placed yet.
+struct Contradiction {
+    bool found = false;
+    int afterStep = 0;  // the steps taken when it first showed; 0: as loaded
+    CellIndex cell = -1;  // the cell with no candidate, or -1
+    Unit unit = -1;       // else the unit with no place for `digit`
+    int digit = 0;
+};
+
+// The contradiction in candidateGrid as it stands, if any: the first empty cell with no
+// candidate, in cell order, else the first unit and digit with no place.
+Contradiction FindContradiction();
+
 struct PuzzleRating {
-    TechniqueCode hardest;  // the hardest code used; 0 when the ladder could not finish
-    int steps;              // the number of steps taken
+    TechniqueCode hardest = 0;  // the hardest code used; 0 when the ladder could not finish
+    int steps = 0;              // the number of steps taken
+    int emptyCells = 0;         // cells still empty where the ladder stopped (81 when the givens conflict)
+    bool conflict = false;      // the givens rule each other out
+    // With steps recorded: where the steps first show that the grid has no solution. The
+    // ladder itself goes on as ever; only an explanation stops there.
+    Contradiction contradiction;
 };
 
 // Loads the givens (81 bytes, 0 = empty) and repeats TechniqueStep(maxLevel) until it

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 
 namespace {
 FileLockCall lockCall = ::flock;
@@ -29,34 +30,82 @@ bool LockAgainstOthers(int fd)
 
 void SetFileLockCall(FileLockCall call) { lockCall = call ? call : ::flock; }
 
-FileHandle OpenFileExclusive(const std::string& path)
+FileProblem FileProblemOfError(int error)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return noFile;
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !LockAgainstOthers(fd)) {
-        ::close(fd);
-        return noFile;
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return {FileRefusal::Missing, error};
+    case EISDIR: return {FileRefusal::Folder, error};
+    case EACCES:
+    case EPERM: return {FileRefusal::NoPermission, error};
+    default: return {FileRefusal::Other, error};
     }
-    return fd;
+}
+
+FileProblem FileProblemOfMode(unsigned mode)
+{
+    if (S_ISDIR(mode)) return {FileRefusal::Folder, EISDIR};
+    if (!S_ISREG(mode)) return {FileRefusal::NotRegular, 0};
+    return {};
+}
+
+std::string FileProblemText(const FileProblem& problem)
+{
+    switch (problem.refusal) {
+    case FileRefusal::None: return {};
+    case FileRefusal::HeldElsewhere: return "in use by another program";
+    case FileRefusal::NotRegular: return "not a regular file";
+    case FileRefusal::Folder: return std::strerror(EISDIR);
+    default: return std::strerror(problem.error != 0 ? problem.error : EIO);
+    }
+}
+
+FileHandle OpenFileExclusive(const std::string& path, FileProblem* why)
+{
+    FileProblem problem;
+    // Not blocking: a named pipe would otherwise keep the game waiting for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        problem = FileProblemOfError(errno);
+    } else {
+        struct stat info;
+        if (::fstat(fd, &info) != 0) problem = FileProblemOfError(errno);
+        else if (!(problem = FileProblemOfMode(info.st_mode)) && !LockAgainstOthers(fd))
+            problem = {FileRefusal::HeldElsewhere, 0};
+        if (!problem) {
+            // Reads of a regular file never wait; the flag is dropped all the same.
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            return fd;
+        }
+        ::close(fd);
+    }
+    if (why) *why = problem;
+    return noFile;
 }
 
 FileRefusal WhyFileIsRefused(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    FileProblem problem;
+    CloseFile(OpenFileExclusive(path, &problem));
+    return problem.refusal;
+}
+
+FileHandle OpenInputFile(const std::string& path, FileProblem& why)
+{
+    why = {};
+    int fd;
+    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return FileRefusal::Missing;
-        if (errno == EACCES || errno == EPERM) return FileRefusal::NoPermission;
-        return FileRefusal::Other;
+        why = FileProblemOfError(errno);
+        return noFile;
     }
     struct stat info;
-    FileRefusal refusal = FileRefusal::None;
-    if (::fstat(fd, &info) != 0) refusal = FileRefusal::Other;
-    else if (S_ISDIR(info.st_mode)) refusal = FileRefusal::Folder;
-    else if (!S_ISREG(info.st_mode)) refusal = FileRefusal::Other;
-    else if (!LockAgainstOthers(fd)) refusal = FileRefusal::HeldElsewhere;
+    if (::fstat(fd, &info) != 0) why = FileProblemOfError(errno);
+    else if (S_ISDIR(info.st_mode)) why = {FileRefusal::Folder, EISDIR};
+    if (!why) return fd;
     ::close(fd);
-    return refusal;
+    return noFile;
 }
 
 void CloseFile(FileHandle file)
@@ -112,4 +161,18 @@ std::string ExecutablePath()
     const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
     if (n <= 0 || n >= static_cast<ssize_t>(sizeof buffer)) return {};
     return std::string(buffer, static_cast<size_t>(n));
+}
+
+int WriteFully(int fd, const char* bytes, size_t size, FileWriteCall write)
+{
+    if (!write) write = ::write;
+    while (size > 0) {
+        const ssize_t n = write(fd, bytes, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return ENOSPC;  // a write that takes nothing makes no progress
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return 0;
 }

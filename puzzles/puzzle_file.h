@@ -1,4 +1,5 @@
-// The puzzle file format and its reader.
+// The puzzle file format and its reader: the one place that knows the file's layout. The
+// game, `check`, `dump` and `import` open and judge a file through what is declared here.
 //
 // A puzzle file is a 16-byte header followed by recordCount records of 164 bytes, packed
 // without gaps; record i starts at byte 16 + 164 * i. Integers are little-endian.
@@ -41,6 +42,12 @@ constexpr uint32_t puzzleFileMagic = 'V' | ('K' << 8) | ('D' << 16) | (uint32_t{
 constexpr uint8_t puzzleFileVersion = 1;
 constexpr int puzzleHeaderSize = 16;
 constexpr int puzzleRecordSize = 164;
+// Where the header's fields lie.
+constexpr int headerMagicOffset = 0;
+constexpr int headerVersionOffset = 4;
+constexpr int headerLevelOffset = 5;
+constexpr int headerRecordSizeOffset = 6;
+constexpr int headerCountOffset = 8;
 
 // An open, read-only puzzle file; the caller closes it with ClosePuzzleFile.
 using PuzzleFile = FileHandle;
@@ -49,7 +56,19 @@ constexpr PuzzleFile noPuzzleFile = noFile;
 // Opens the file read-only and without sharing, then checks its header (any level 1..4).
 // Gives noPuzzleFile when the file cannot be opened or its header is invalid.
 PuzzleFile OpenPuzzleFile(const std::string& path);
+// The same, saying why it gave none: `why` is the file's problem, or none when the file
+// opened but its header was refused.
+PuzzleFile OpenPuzzleFile(const std::string& path, FileProblem& why);
 void ClosePuzzleFile(PuzzleFile file);
+
+// Reads the header from offset 0; bytes past the end of the file read as zero. Gives how
+// many of its 16 bytes the file holds.
+int ReadPuzzleFileHeader(PuzzleFile file, PuzzleFileHeader& header);
+
+// What the reader refuses in a header, in words ("version 2, not 1"), tested in the order
+// magic, version, level 1..4 (and equal to expectedLevel unless that is 0), record size
+// 164; an empty string when it accepts it.
+std::string PuzzleHeaderProblem(const PuzzleFileHeader& header, int expectedLevel);
 
 // Magic, version 1, level 1..4 (and equal to expectedLevel unless that is 0), record size
 // 164, read in that order from offset 0.
@@ -58,16 +77,48 @@ bool ValidatePuzzleHeader(PuzzleFile file, int expectedLevel);
 // recordCount, read afresh; may be 0 or negative.
 int64_t PuzzleCount(PuzzleFile file);
 
+// The records the file holds whole: recordCount, but no more than its bytes hold, and 0
+// when recordCount is 0 or less.
+int64_t WholePuzzleCount(PuzzleFile file);
+
 // Reads record `index` (from 0) into `record`. True only when the index is within
 // 0..PuzzleCount-1 and all 164 bytes arrived; after a false the record's content is
 // unspecified.
 bool ReadPuzzle(PuzzleFile file, int64_t index, PuzzleRecord& record);
 
+// A cell by its place in a record (the engine's cells 0..80 lie in the same order), as a
+// person names it: "r4c7", rows and columns counted 1..9.
+std::string CellName(int cell);
+
+// What keeps a record from being a puzzle at all: a given that is not 0 to 9, or a
+// solution byte that is not a digit 1 to 9, named with its cell ("given 200 at r1c1 is
+// not a digit"); an empty string when every byte can stand in a cell. A given that
+// disagrees with the solution, a wrong givenCount or an unknown technique code still make
+// a puzzle: those are `check`'s to find.
+std::string RecordDigitsProblem(const PuzzleRecord& record);
+bool IsPlayableRecord(const PuzzleRecord& record);
+
 // Draws one record uniformly at random and returns its index, or -1 when none could be
 // read. `record` changes only when the whole record was read.
 int64_t ReadRandomPuzzle(PuzzleFile file, PuzzleRecord& record);
 
-// Draws again, uniformly among the records the file really holds whole, after a draw that
-// landed on a record of a file cut short. Over both draws every whole record is equally
-// likely. -1 when the file holds no whole record.
-int64_t ReadRandomWholePuzzle(PuzzleFile file, PuzzleRecord& record);
+// Draws again, uniformly among the records the file holds whole and that are puzzles
+// (IsPlayableRecord), after a draw that landed on a record cut short or not a puzzle. Over
+// both draws every such record is equally likely. -1 when the file holds none.
+int64_t ReadRandomPlayablePuzzle(PuzzleFile file, PuzzleRecord& record);
+
+// A puzzle file opened and judged as the tool judges it: `check`, `dump` and `import`
+// name the same fault with the same words.
+struct JudgedPuzzleFile {
+    PuzzleFile file = noPuzzleFile;  // open when the header is accepted
+    std::string problem;             // why it is not a puzzle file at all: the path's problem, or the header's
+    PuzzleFileHeader header{};
+    int64_t count = 0;               // recordCount
+    int64_t whole = 0;               // WholePuzzleCount
+    // Why the file does not hold the records its header counts: the header cut short,
+    // recordCount 0 or less, or fewer whole records than recordCount; empty when it does.
+    std::string countProblem;
+    // When the file bears a level's file name: the header names another level.
+    std::string levelProblem;
+};
+JudgedPuzzleFile JudgePuzzleFile(const std::string& path);

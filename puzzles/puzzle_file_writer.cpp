@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -35,7 +36,7 @@ std::string EncodePuzzleFile(int level, const std::vector<PuzzleRecord>& records
 
 namespace {
 
-FileWriteCall writeCall = ::write;
+FileWriteCall writeCall = nullptr;  // write(2)
 
 // The directory part of a path, with its trailing '/', or "./".
 std::string DirectoryOf(const std::string& path)
@@ -75,30 +76,17 @@ int CreateTemporaryFile(const std::string& path, std::string& name)
     return -1;
 }
 
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = writeCall(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) {
-            errno = ENOSPC;  // a write that takes nothing makes no progress
-            return false;
-        }
-        written += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // ReplaceableProblem, and whether a file stands at `path` (then `old` holds its status, for
 // the new file to keep its permissions).
 std::string StatForReplacing(const std::string& path, struct stat* old, bool& exists)
 {
     exists = false;
-    if (::stat(path.c_str(), old) != 0) return errno == ENOENT ? "" : "cannot replace " + path + ": " + Reason(errno);
-    if (S_ISDIR(old->st_mode)) return "cannot replace " + path + ": " + Reason(EISDIR);
-    if (!S_ISREG(old->st_mode)) return "cannot replace " + path + ": not a regular file";
+    if (::stat(path.c_str(), old) != 0) {
+        if (errno == ENOENT) return "";
+        return "cannot replace " + path + ": " + FileProblemText(FileProblemOfError(errno));
+    }
+    if (const FileProblem problem = FileProblemOfMode(old->st_mode))
+        return "cannot replace " + path + ": " + FileProblemText(problem);
     exists = true;
     return {};
 }
@@ -120,7 +108,8 @@ std::string Prepare(const FileToWrite& file, std::string& temporary)
         return "cannot write " + file.path + ": " + Reason(error);
     }
     std::string problem;
-    if (!WriteAll(fd, file.bytes)) problem = "cannot write " + file.path + ": " + Reason(errno);
+    if (const int error = WriteFully(fd, file.bytes.data(), file.bytes.size(), writeCall); error != 0)
+        problem = "cannot write " + file.path + ": " + Reason(error);
     else if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0)
         problem = "cannot give the new " + file.path + " the old one's permissions: " + Reason(errno);
     else if (::fsync(fd) != 0) problem = "cannot write " + file.path + ": " + Reason(errno);
@@ -150,7 +139,7 @@ std::string ReplaceableProblem(const std::string& path)
     return StatForReplacing(path, &old, exists);
 }
 
-void SetFileWriteCall(FileWriteCall call) { writeCall = call ? call : ::write; }
+void SetFileWriteCall(FileWriteCall call) { writeCall = call; }
 
 bool ReplaceOutcome::Succeeded() const
 {
@@ -159,8 +148,26 @@ bool ReplaceOutcome::Succeeded() const
     return true;
 }
 
-ReplaceOutcome ReplaceFiles(const std::vector<FileToWrite>& files)
+std::string FinalPath(const std::string& path)
 {
+    std::string resolved = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        char target[4096];
+        const ssize_t n = ::readlink(resolved.c_str(), target, sizeof target);
+        if (n < 0 || n >= static_cast<ssize_t>(sizeof target)) return resolved;  // not a link: the file itself
+        // A relative link names its target from the link's own folder.
+        if (target[0] != '/') resolved = DirectoryOf(resolved);
+        else resolved.clear();
+        resolved.append(target, static_cast<size_t>(n));
+    }
+    return resolved;  // a loop of links: the replacing says so
+}
+
+ReplaceOutcome ReplaceFiles(const std::vector<FileToWrite>& linked)
+{
+    // A link stays a link: its target takes the new bytes, written and renamed beside it.
+    std::vector<FileToWrite> files = linked;
+    for (FileToWrite& file : files) file.path = FinalPath(file.path);
     ReplaceOutcome outcome;
     outcome.problems.resize(files.size());
     std::vector<std::string> temporaries(files.size());
@@ -179,7 +186,7 @@ ReplaceOutcome ReplaceFiles(const std::vector<FileToWrite>& files)
             outcome.changedNothing = false;
             continue;
         }
-        outcome.problems[i] = "cannot replace " + files[i].path + ": " + Reason(errno);
+        outcome.problems[i] = "cannot replace " + linked[i].path + ": " + Reason(errno);
         ::unlink(temporaries[i].c_str());
     }
     std::string flushed;
@@ -215,28 +222,60 @@ int RemoveStaleTemporaryFiles(const std::string& directory)
 
 FolderWriteLock::FolderWriteLock(const std::string& directory, const std::function<void()>& onWait,
                                  const std::atomic<bool>* stop)
+    : FolderWriteLock(std::vector<std::string>{directory}, onWait, stop)
 {
-    fd_ = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) {
-        problem_ = "cannot lock " + directory + ": " + Reason(errno);
+}
+
+FolderWriteLock::FolderWriteLock(std::vector<std::string> directories, const std::function<void()>& onWait,
+                                 const std::atomic<bool>* stop)
+{
+    // Always in the same order, so that two writers of the same folders never wait on each other.
+    std::sort(directories.begin(), directories.end());
+    directories.erase(std::unique(directories.begin(), directories.end()), directories.end());
+    bool waited = false;
+    std::vector<std::pair<dev_t, ino_t>> locked;
+    for (const std::string& directory : directories) {
+        const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            problem_ = "cannot lock " + directory + ": " + Reason(errno);
+            return;
+        }
+        // One folder under two names ("d" and "d/") is locked once: a second lock of it
+        // would wait for the first for ever.
+        struct stat info;
+        if (::fstat(fd, &info) == 0) {
+            const std::pair<dev_t, ino_t> identity{info.st_dev, info.st_ino};
+            if (std::find(locked.begin(), locked.end(), identity) != locked.end()) {
+                ::close(fd);
+                continue;
+            }
+            locked.push_back(identity);
+        }
+        fds_.push_back(fd);
+        int error = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        if (error == EWOULDBLOCK) {
+            if (onWait && !waited) onWait();
+            waited = true;
+            do {
+                error = ::flock(fd, LOCK_EX) == 0 ? 0 : errno;
+            } while (error == EINTR && !(stop && *stop));
+        }
+        // A file system that cannot lock at all still takes the files, unguarded.
+        if (error == 0 || error == ENOLCK || error == EOPNOTSUPP || error == EBADF || error == EINVAL) continue;
+        problem_ = error == EINTR ? "interrupted while waiting for another writer of " + directory
+                                  : "cannot lock " + directory + ": " + Reason(error);
         return;
     }
-    int error = ::flock(fd_, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
-    if (error == EWOULDBLOCK) {
-        if (onWait) onWait();
-        do {
-            error = ::flock(fd_, LOCK_EX) == 0 ? 0 : errno;
-        } while (error == EINTR && !(stop && *stop));
-    }
-    // A file system that cannot lock at all still takes the files, unguarded.
-    if (error == 0 || error == ENOLCK || error == EOPNOTSUPP || error == EBADF || error == EINVAL) return;
-    problem_ = error == EINTR ? "interrupted while waiting for another writer of " + directory
-                              : "cannot lock " + directory + ": " + Reason(error);
-    ::close(fd_);
-    fd_ = -1;
 }
 
 FolderWriteLock::~FolderWriteLock()
 {
-    if (fd_ >= 0) ::close(fd_);  // closing the descriptor releases the lock
+    for (const int fd : fds_) ::close(fd);  // closing a descriptor releases its lock
+}
+
+std::vector<std::string> FoldersOfFiles(const std::string& directory, const std::vector<std::string>& paths)
+{
+    std::vector<std::string> folders{directory};
+    for (const std::string& path : paths) folders.push_back(DirectoryOf(FinalPath(path)));
+    return folders;
 }

@@ -29,7 +29,7 @@ struct ReplaceOutcome {
 };
 
 // Replaces a set of files so that each reader sees either the old file or the whole new
-// one, and a failure while writing changes none of them: every new file is first written
+// one (a symbolic link stays: its final target is replaced, beside itself), and a failure while writing changes none of them: every new file is first written
 // to a temporary file beside its target and flushed to disk, and only when all of them are
 // ready are they renamed over the old ones. A new file gets the permissions 0666 less the
 // umask; a replaced one keeps its old permissions.
@@ -43,9 +43,12 @@ std::string ReplaceableProblem(const std::string& path);
 // ReplaceFiles for one file. Gives an empty string on success, otherwise what went wrong.
 std::string WriteFileAtomically(const std::string& path, const std::string& bytes);
 
+// The file a path finally names, following symbolic links (a relative link from its own
+// folder); the path itself when it is no link.
+std::string FinalPath(const std::string& path);
+
 // The write call ReplaceFiles makes, write(2) unless replaced; nullptr restores it. A seam
 // for tests, which stand in for a full disk.
-using FileWriteCall = ssize_t (*)(int fd, const void* bytes, size_t size);
 void SetFileWriteCall(FileWriteCall call);
 
 // The temporary files of ReplaceFiles are named ".vakido-part-PID-XXXXXXXX", PID the
@@ -65,6 +68,9 @@ class FolderWriteLock {
 public:
     FolderWriteLock(const std::string& directory, const std::function<void()>& onWait,
                     const std::atomic<bool>* stop = nullptr);
+    // Every folder named, each once, always in the same order.
+    FolderWriteLock(std::vector<std::string> directories, const std::function<void()>& onWait,
+                    const std::atomic<bool>* stop = nullptr);
     ~FolderWriteLock();
     FolderWriteLock(const FolderWriteLock&) = delete;
     FolderWriteLock& operator=(const FolderWriteLock&) = delete;
@@ -73,6 +79,10 @@ public:
     const std::string& Problem() const { return problem_; }
 
 private:
-    int fd_ = -1;
+    std::vector<int> fds_;
     std::string problem_;
 };
+
+// The folders a writer of `paths` in `directory` locks: the directory itself, and the
+// folder of each file's final target where a link leads elsewhere.
+std::vector<std::string> FoldersOfFiles(const std::string& directory, const std::vector<std::string>& paths);

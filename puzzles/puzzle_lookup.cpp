@@ -1,17 +1,9 @@
 #include "puzzles/puzzle_lookup.h"
 
 #include "platform/files.h"
+#include "puzzles/levels.h"
 
-std::string PuzzleFileName(int level)
-{
-    switch (level) {
-    case 1: return "makkelijk.vdb";
-    case 2: return "gemiddeld.vdb";
-    case 3: return "moeilijk.vdb";
-    case 4: return "expert.vdb";
-    default: return "";
-    }
-}
+std::string PuzzleFileName(int level) { return LevelInfoOf(level).fileName; }
 
 std::string ProgramDirectory()
 {
@@ -28,9 +20,9 @@ std::string PuzzleFilePath(int level)
     return FallbackPuzzleDirectory + name;
 }
 
-PuzzleFileTrouble DiagnosePuzzleFile(int level, const std::string& path)
+PuzzleFileTrouble DiagnosePuzzleFile(int level, const std::string& path, const FileProblem& whenOpened)
 {
-    FileRefusal refusal = WhyFileIsRefused(path);
+    FileRefusal refusal = whenOpened.refusal;
     const std::string beside = ProgramDirectory() + PuzzleFileName(level);
     if (refusal == FileRefusal::Missing && path != beside) refusal = WhyFileIsRefused(beside);
     switch (refusal) {
@@ -38,6 +30,7 @@ PuzzleFileTrouble DiagnosePuzzleFile(int level, const std::string& path)
     case FileRefusal::Folder: return PuzzleFileTrouble::Folder;
     case FileRefusal::NoPermission: return PuzzleFileTrouble::NoPermission;
     case FileRefusal::HeldElsewhere: return PuzzleFileTrouble::InUse;
+    case FileRefusal::NotRegular: return PuzzleFileTrouble::NotRegular;
     default: return PuzzleFileTrouble::Damaged;
     }
 }

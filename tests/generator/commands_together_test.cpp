@@ -2,6 +2,7 @@
 // standard input, reads what the others print, numbers what a person reads from 1, and
 // gives the same reason for the same fault.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sstream>
 
@@ -61,6 +62,17 @@ TEST(CommandsTogether, EachCommandReadsWhatTheOthersPrint)
     EXPECT_EQ(RunTool("rate - " + Quoted(secondHalf), list).out,
               rated.out + RunTool("rate", list.substr(list.size() / 2)).out);
     EXPECT_EQ(RunTool("solve " + Quoted(listPath)).out, RunTool("solve", list).out);
+
+    // dump's lines read as the puzzles of its records, its header as a comment.
+    std::string dumped;
+    for (const char* name : {"makkelijk.vdb", "gemiddeld.vdb", "moeilijk.vdb", "expert.vdb"})
+        dumped += RunTool("dump " + Quoted(dir / name)).out;
+    EXPECT_EQ(RunTool("rate -j 1", dumped).out, rated.out) << "dump | rate";
+    EXPECT_EQ(RunTool("solve", dumped).out, solved.out) << "dump | solve";
+    TempDir fromDump;
+    const ToolRun dumpImported = RunTool("import --out " + Quoted(fromDump.path()), dumped);
+    EXPECT_EQ(dumpImported.status, 0) << dumpImported.err;
+    EXPECT_NE(dumpImported.out.find("Expert (expert.vdb): 3 added"), std::string::npos) << "dump | import\n" << dumpImported.out;
 
     // rate's lines into import: every puzzle lands in its own level's file.
     TempDir into;
@@ -145,6 +157,25 @@ TEST(CommandsTogether, TheSameReasonsEverywhere)
     const ToolRun capped = RunTool("rate --explain --max-level 3", hard);
     EXPECT_NE(capped.out.find("  not rated: the ladder stops with "), std::string::npos) << capped.out;
     EXPECT_NE(RunTool("rate --json --max-level 3", hard).out.find("\"error\":\"the ladder stops with "), std::string::npos);
+
+    // No solution: said so, and the explanation ends where the steps first show it. Here
+    // 1, 5 and 6 have only two cells of column 5 between them; the hidden pair of 1 and 5
+    // takes both, and 6 is left without a place.
+    const std::string impossible = "000005080000601043000000000010500000000106000300000005530000061000000004000000000";
+    const ToolRun noSolution = RunTool("rate --explain", impossible + "\n");
+    EXPECT_EQ(noSolution.out, impossible + "\t0\t0\t-\n  1. Hidden pair: 1 and 5 go only in r8c5 and r9c5 within column 5 => "
+                                            "r8c5<>2 r8c5<>3 r8c5<>6 r8c5<>7 r8c5<>8 r8c5<>9 r9c5<>2 r9c5<>3 r9c5<>4 r9c5<>6 "
+                                            "r9c5<>7 r9c5<>8 r9c5<>9\n  not rated: no solution: 6 has no place left in column 5 "
+                                            "after step 1\n");
+    const nlohmann::json object = nlohmann::json::parse(RunTool("rate --json", impossible + "\n").out);
+    EXPECT_EQ(object["error"], "no solution");
+    EXPECT_EQ(object["contradiction"], "6 has no place left in column 5 after step 1");
+    EXPECT_EQ(object["file"], "-");
+    EXPECT_EQ(object["line"], 1);
+    // A puzzle with two solutions is not "stopped" alone either.
+    const ToolRun twoSolutions = RunTool("rate --explain", std::string(81, '0') + "\n");
+    EXPECT_NE(twoSolutions.out.find("  not rated: more than one solution; the ladder stops with 81 cell(s) empty"),
+              std::string::npos) << twoSolutions.out;
 }
 
 TEST(CommandsTogether, BenchCountsTheAttemptsThePuzzlesTook)

@@ -86,6 +86,11 @@ TEST(Failures, EachFailureIsSaidWithItsReason)
     twice[2] = twice[0];
     const std::string duplicates = other.Write("duplicates.vdb", EncodePuzzleFile(1, twice));
     const std::string full = "cannot write standard output: No space left on device";
+    const std::string oneLine = other.Write("list.txt", samplePuzzle + "\n");
+    const std::string single = other.Write("single.vdb", EncodePuzzleFile(1, {twice[0]}));
+    PuzzleRecord outOfRange = twice[0];
+    outOfRange.givens[0] = 200;
+    const std::string damaged = other.Write("damaged.vdb", EncodePuzzleFile(1, {outOfRange}));
 
     struct Case {
         const char* what;
@@ -116,8 +121,24 @@ TEST(Failures, EachFailureIsSaidWithItsReason)
          {"--seed", "0 to 18446744073709551615"}},
         {"a full grid", "--out " + Quoted(empty.path()) + " --easy-givens 81-81", "", 2,
          {"--easy-givens", "a full grid needs no technique"}},
-        {"a range no puzzle is found in", "--out " + Quoted(empty.path()) + " --level 4 --expert-givens 70-81 --seed 1", "",
-         1, {"gave up on Expert", "70-81", "widen --expert-givens", "no file was changed"}},
+        {"a range no puzzle is found in", "--out " + Quoted(empty.path()) + " --level 4 --expert-givens 54-54 --seed 1", "",
+         1, {"gave up on Expert", "54-54", "widen --expert-givens", "no file was changed"}},
+        {"a range the digging cannot reach", "--out " + Quoted(empty.path()) + " --level 4 --expert-givens 60-80 --count 3",
+         "", 2, {"--expert-givens: no Expert puzzle keeps more than 54 givens", "'60-80'"}},
+        {"a count that is no number", "--out " + Quoted(empty.path()) + " --count 1e9", "", 2,
+         {"--count: expected a whole number from 1 to 1000000, not '1e9'"}},
+        {"a count with a unit", "--out " + Quoted(empty.path()) + " --count 2x", "", 2, {"not '2x'"}},
+        {"an empty seed", "--out " + Quoted(empty.path()) + " --seed ''", "", 2, {"--seed: expected a whole number", "not ''"}},
+        {"a file for --out", "--out " + Quoted(dir / "makkelijk.vdb"), "", 1,
+         {"output directory " + dir / "makkelijk.vdb" + ": Not a directory"}},
+        {"a range with a space on the right", "--out " + Quoted(empty.path()) + " --easy-givens '36- 42' --hard-givens 10-12",
+         "", 2, {"--hard-givens"}},
+        {"a range with a space on the left", "--out " + Quoted(empty.path()) + " --easy-givens '36 -42' --hard-givens 10-12",
+         "", 2, {"--hard-givens"}},
+        {"solve --count before a file", "solve --count " + Quoted(oneLine), "", 0, {samplePuzzle + "\t1\n"}},
+        {"one puzzle, not one puzzles", "check " + Quoted(single), "", 0, {", 1 puzzle\n"}},
+        {"dump of bytes no cell holds", "dump " + Quoted(damaged), "", 1,
+         {"#1 ?" + LineOf(twice[0]).substr(1) + " ", "#1: given 200 at r1c1 is not a digit (shown as ?)"}},
         {"a byte-order mark before rate's first line", "rate", bom + puzzle, 0, {samplePuzzle + "\t1\t1\tNaked single"}},
         {"a byte-order mark before solve's first line", "solve", bom + puzzle, 0, {samplePuzzle + "\t" + sampleSolution}},
         {"a character that is not a digit", "rate", samplePuzzle.substr(0, 80) + "\xC3\xA9\n", 1,
@@ -156,6 +177,51 @@ TEST(Failures, EachFailureIsSaidWithItsReason)
     const ToolRun twiceNamed = RunTool("--out " + Quoted(empty.path()) + " -l 1 -l 1 --count 2 --seed 3");
     EXPECT_EQ(twiceNamed.status, 0);
     EXPECT_EQ(twiceNamed.err.find("wrote"), twiceNamed.err.rfind("wrote")) << twiceNamed.err;
+}
+
+// import adds to no level file that the game would not take whole, since writing it anew
+// would lose what it holds; and a level file that is a link stays one, its target taking
+// the new puzzles.
+TEST(Failures, ImportLeavesFilesItCannotExtendAndFollowsLinks)
+{
+    TempDir dir;
+    WriteSmallFiles(dir.path());
+    const std::string expertLine = "000604080536100004704900000000245100100000509000000000850000270000007001390002006\n";
+    std::string negative = ReadAll(dir / "moeilijk.vdb");
+    const int32_t minusFive = -5;
+    std::memcpy(&negative[8], &minusFive, 4);
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string bytes;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a negative recordCount", "moeilijk.vdb", negative, "the file holds no puzzle (recordCount -5)"},
+        {"another level's header", "expert.vdb", ReadAll(dir / "makkelijk.vdb"),
+         "the header says level 1 (Easy), but expert.vdb is the file of level 4 (Expert)"},
+        {"cut short", "expert.vdb", ReadAll(dir / "expert.vdb").substr(0, 400), "recordCount 4 but the file ends after 2 whole record(s)"},
+    };
+    for (const Case& c : cases) {
+        TempDir into;
+        WriteSmallFiles(into.path());
+        ASSERT_EQ(WriteFileAtomically(into / c.file, c.bytes), "");
+        const auto before = Snapshot(into.path());
+        const ToolRun run = RunTool("import --out " + Quoted(into.path()), expertLine);
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_NE(run.err.find(into / c.file + ": " + c.says + "; nothing was imported"), std::string::npos) << c.what << "\n" << run.err;
+        EXPECT_EQ(Snapshot(into.path()), before) << c.what;
+    }
+
+    // expert.vdb links to a file in another folder: generate and import write there.
+    TempDir real, linked;
+    ASSERT_EQ(::symlink((real / "expert.vdb").c_str(), (linked / "expert.vdb").c_str()), 0);
+    ASSERT_EQ(RunTool("--out " + Quoted(linked.path()) + " --level 4 --count 2 --seed 4 --quiet").status, 0);
+    ASSERT_EQ(RunTool("import --out " + Quoted(linked.path()), expertLine).status, 0);
+    EXPECT_TRUE(fs::is_symlink(linked / "expert.vdb"));
+    EXPECT_EQ(Records(ReadAll(real / "expert.vdb")).size(), 3u);
+    std::string report;
+    EXPECT_EQ(Check(real / "expert.vdb", &report), 0) << report;
 }
 
 TEST(Failures, UnreadableFilesSayPermissionDenied)

@@ -3,10 +3,12 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "generator/commands.h"
 #include "generator/puzzle_input.h"
 #include "generator/record_check.h"
+#include "grading/ladder.h"
 #include "solver/exact_solver.h"
 #include "grading/technique_codes.h"
 #include "puzzles/puzzle_file.h"
@@ -115,6 +118,53 @@ TEST(Generate, SymmetricGivensAndMissingDirectory)
     EXPECT_EQ(RunGenerate(options), 1);
 }
 
+// On a narrow terminal the progress bar keeps to one line: every redraw fits its width, so
+// that the carriage return draws it again in place.
+TEST(Generate, TheProgressBarFitsTheTerminal)
+{
+    TempDir dir;
+    const std::string command = "stty cols 40; " + Quoted(VAKIDOGENERATOR) + " --out " + Quoted(dir.path()) +
+                                " --level 1 --count 200 --seed 1";
+    const std::string shown = dir / "shown";
+    // script(1) gives the program a terminal of its own and copies what it shows.
+    ASSERT_EQ(std::system(("script -qec " + Quoted(command) + " /dev/null >" + Quoted(shown) + " </dev/null").c_str()), 0);
+    int drawn = 0;
+    std::string segment;
+    for (char c : ReadAll(shown) + "\r") {
+        if (c != '\r' && c != '\n') {
+            segment += c;
+            continue;
+        }
+        if (segment.rfind("Easy", 0) == 0) {
+            ++drawn;
+            EXPECT_LE(segment.size(), 39u) << segment;
+        }
+        segment.clear();
+    }
+    EXPECT_GE(drawn, 2) << ReadAll(shown);
+}
+
+// A record of `puzzle` as the tool would store it: its solution, given count and rating (0
+// when the ladder cannot finish it).
+PuzzleRecord RecordOf(const std::string& puzzle)
+{
+    PuzzleRecord record{};
+    EXPECT_EQ(ParsePuzzleLine(puzzle, record.givens), "");
+    EXPECT_EQ(CountSolutions(record.givens, 2, record.solution), 1);
+    for (uint8_t given : record.givens) record.givenCount = static_cast<uint8_t>(record.givenCount + (given != 0));
+    record.hardestTechnique = static_cast<uint8_t>(RatePuzzle(record.givens).hardest);
+    return record;
+}
+
+// A named pipe at `path`, with nobody writing to it.
+std::string Fifo(const std::string& path)
+{
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    return path;
+}
+
+// Every fault of a file and of its records, with the words `check` names it by: the same
+// words `import` and `generate` use for the puzzles they refuse.
 TEST(Check, NamesEachKindOfBadRecord)
 {
     const std::string good = ReadAll(SmallFiles() / "gemiddeld.vdb");
@@ -143,20 +193,41 @@ TEST(Check, NamesEachKindOfBadRecord)
     notUnique.givenCount = static_cast<uint8_t>(notUnique.givenCount - removed);
     PuzzleRecord wrongRating = records[0];
     wrongRating.hardestTechnique = wrongRating.hardestTechnique == 3 ? 4 : 3;
+    PuzzleRecord outOfRange = records[0];
+    outOfRange.givens[0] = 200;
+    outOfRange.solution[5] = 255;
+    // Records that `import` and `generate` refuse, stored with code 0 as `rate` gives them.
+    PuzzleRecord beyondLadder = RecordOf("800000000003600000070090200050007000000045700000100030001000068008500010090000400");
+    PuzzleRecord complete = RecordOf(sampleSolution);
+    std::string negative = good;
+    const int32_t minusFive = -5;
+    std::memcpy(&negative[8], &minusFive, 4);
 
-    struct Case { const char* what; std::string path; const char* says; };
+    struct Case { const char* what; std::string path; std::string says; };
     const Case cases[] = {
         {"wrong solution digit", fileWith(wrongSolution), "#3: the solution is not a valid complete grid"},
+        {"bytes no cell holds", fileWith(outOfRange), "#3: given 200 at r1c1 is not a digit"},
         {"given against the solution", fileWith(disagreeing), "#3: given"},
         {"wrong givenCount", fileWith(countOff), "#3: givenCount"},
-        {"not unique", fileWith(notUnique), "#3: the puzzle has more than one solution"},
+        {"not unique", fileWith(notUnique), "#3: more than one solution"},
+        {"beyond the ladder, code 0", dir.Write("makkelijk.vdb", EncodePuzzleFile(1, {beyondLadder})),
+         "#1: needs techniques beyond the ladder"},
+        {"a complete grid, code 0", dir.Write("full.vdb", EncodePuzzleFile(1, {complete})),
+         "#1: every cell is given: nothing to solve"},
+        {"another level's name", dir.Write("expert.vdb", EncodePuzzleFile(2, records)),
+         "the header says level 2 (Medium), but expert.vdb is the file of level 4 (Expert)"},
+        {"a negative recordCount", dir.Write("negative.vdb", negative), "the file holds no puzzle (recordCount -5)"},
+        {"a header cut short", dir.Write("nine.vdb", good.substr(0, 9)), "the file ends inside its header, after 9 of 16 bytes"},
+        {"a named pipe", Fifo(dir / "pipe.vdb"), "pipe.vdb: FAILED: not a regular file"},
+        {"a device", "/dev/zero", "/dev/zero: FAILED: not a regular file"},
         {"wrong rating", fileWith(wrongRating), "#3: hardestTechnique"},
         {"level mismatch", dir.Write("level.vdb", EncodePuzzleFile(3, records)), "#1: rated level 2 in a level 3 file"},
         {"truncated", dir.Write("cut.vdb", good.substr(0, good.size() - 100)),
          "recordCount 4 but the file ends after 3 whole record(s)"},
         {"count far beyond the bytes", dir.Write("huge.vdb", good.substr(0, 8) + std::string("\xff\xff\xff\x7f", 4) + good.substr(12)),
          "recordCount 2147483647 but the file ends after 4 whole record(s)"},
-        {"bad header", dir.Write("header.vdb", "VKDX" + good.substr(4)), "not a puzzle file"},
+        {"bad header", dir.Write("header.vdb", "VKDX" + good.substr(4)), "not a puzzle file (it does not start with VKDO)"},
+        {"version 2", dir.Write("version.vdb", good.substr(0, 4) + '\x02' + good.substr(5)), "version 2, not 1"},
         {"missing", dir / "nothing.vdb", "nothing.vdb: FAILED: No such file or directory"},
     };
     for (const Case& c : cases) {

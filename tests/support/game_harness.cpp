@@ -1,5 +1,7 @@
 #include "tests/support/game_harness.h"
 
+#include <sys/stat.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -161,6 +163,13 @@ void MakePuzzleFolder(int level)
     const std::string path = ProgramDirectory() + PuzzleFileName(level);
     std::filesystem::remove_all(path);
     std::filesystem::create_directory(path);
+}
+
+void MakePuzzlePipe(int level)
+{
+    const std::string path = ProgramDirectory() + PuzzleFileName(level);
+    std::filesystem::remove_all(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
 }
 
 void RemovePuzzleFiles()

@@ -54,6 +54,8 @@ void WritePuzzleFile(int level, const std::vector<PuzzleRecord>& records);
 void WritePuzzleFileBytes(int level, const std::string& bytes);
 // A folder where the level's file belongs.
 void MakePuzzleFolder(int level);
+// A named pipe where the level's file belongs, with nobody writing to it.
+void MakePuzzlePipe(int level);
 void RemovePuzzleFiles();
 
 // Input like a player's: a left click on a control's centre (or at a logical point of it),

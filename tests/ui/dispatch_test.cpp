@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <vector>
 
 #include "board/board.h"
@@ -106,6 +107,12 @@ TEST_F(Dispatch, DamagedFilesAreSaidAndTheOptionFollowsThePuzzleInPlay)
         std::memcpy(&bytes[8], &count, 4);
         return bytes;
     };
+    // A record whose digits no cell can hold, as a damaged or hostile file may carry.
+    PuzzleRecord impossible = SampleRecord();
+    impossible.givens[0] = 200;
+    impossible.givens[1] = 255;
+    impossible.solution[2] = 42;
+    impossible.givenCount = 250;
     std::string randomBytes(2000, '\0');
     for (size_t i = 0; i < randomBytes.size(); ++i) randomBytes[i] = static_cast<char>((i * 7919 + 13) % 251);
     struct Case {
@@ -121,7 +128,10 @@ TEST_F(Dispatch, DamagedFilesAreSaidAndTheOptionFollowsThePuzzleInPlay)
         {"empty", [&] { WritePuzzleFileBytes(3, ""); }, damaged},
         {"count beyond the bytes, no whole record", [&] { WritePuzzleFileBytes(3, withCount(noRecord, 9).substr(0, 100)); },
          damaged},
+        {"no record a cell can hold", [&] { WritePuzzleFileBytes(3, EncodePuzzleFile(3, {impossible, impossible})); },
+         damaged},
         {"a folder", [&] { MakePuzzleFolder(3); }, "Puzzle file moeilijk.vdb is a folder, not a puzzle file."},
+        {"a named pipe", [&] { MakePuzzlePipe(3); }, "Puzzle file moeilijk.vdb is not a regular file."},
         {"missing", [&] { std::filesystem::remove_all(ProgramDirectory() + PuzzleFileName(3)); },
          "Puzzle file moeilijk.vdb not found.\nRun vakidogenerator first."},
     };
@@ -172,6 +182,26 @@ TEST_F(Dispatch, DamagedFilesAreSaidAndTheOptionFollowsThePuzzleInPlay)
         EXPECT_LE(number, 487);
         EXPECT_EQ(board.record.givenCount, (number - 1) % 200) << "the record shown is the one numbered";
     }
+
+    // Records whose digits no cell can hold are passed over: every draw is one of the two
+    // puzzles among them, drawn as a player would, through the option.
+    std::vector<PuzzleRecord> mixed(10, impossible);
+    mixed[3] = mixed[8] = SampleRecord();
+    mixed[8].givenCount = 99;  // shown as stored, however wrong
+    WritePuzzleFileBytes(3, EncodePuzzleFile(3, mixed));
+    NewGameWindow();
+    CheckOption(levelOptions[3]);
+    std::set<std::string> titles;
+    for (int draw = 0; draw < 40; ++draw) {
+        ClickControl(newPuzzleButton);
+        ASSERT_TRUE(TakeMessageBoxes().empty()) << "draw " << draw;
+        const std::string title = WindowTitleOf(mainWindow);
+        titles.insert(title);
+        ASSERT_TRUE(title == "Vakido - Hard #4" || title == "Vakido - Hard #9") << title;
+        for (CellNumber n = 1; n <= 81; ++n) ASSERT_LE(board.value[n], 9) << title;
+        EXPECT_EQ(LabelTextOf(infoLabel).rfind(title.back() == '9' ? "99 given digits" : std::to_string(SampleRecord().givenCount) + " given digits", 0), 0u);
+    }
+    EXPECT_EQ(titles.size(), 2u) << "both puzzles are drawn";
 }
 
 // A click anywhere in an option's 120 x 20 rectangle checks it, not only on its circle and
