@@ -20,14 +20,15 @@ while kill -0 "$pid" 2>/dev/null; do
   [ "$now_edges" -gt "$edges" ] && grew=$(date +%s)
   edges=$now_edges runs=$now_runs
   if [ $(( $(date +%s) - grew )) -ge "$flat" ] && [ "$runs" -ge "$goal" ]; then
-    kill -INT "$pid" 2>/dev/null
+    # SIGTERM: a job started with & in a script ignores SIGINT.
+    kill -TERM "$pid" 2>/dev/null
     break
   fi
 done
 wait "$pid"
 status=$?
 elapsed=$(( $(date +%s) - start ))
-if grep -qE 'ERROR: libFuzzer|==ERROR|deadly signal|crash-' "$log" || { [ "$status" -ne 0 ] && [ "$status" -ne 130 ] && [ "$status" -ne 72 ]; }; then
+if grep -qE 'ERROR: libFuzzer|==ERROR|deadly signal|crash-' "$log" || { [ "$status" -ne 0 ] && [ "$status" -ne 130 ] && [ "$status" -ne 143 ] && [ "$status" -ne 72 ]; }; then
   tail -n 40 "$log"
   echo "$(basename "$fuzzer"): FAILED (status $status)"
   exit 1

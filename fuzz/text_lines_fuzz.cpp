@@ -1,9 +1,10 @@
 // Fuzz target over the text reader itself: any bytes, read through a real file descriptor
 // as a file or a pipe is read, and through a stream as the tests read them, give the same
 // puzzles at the same places, lines counting up whatever their ends (a line feed, a
-// carriage return and a line feed, or a carriage return alone); and a line longer than
-// the reader holds ends the reading with its place named. An input that starts with 0xFF
-// has the rest repeated past that length, so that the longest lines are reached too.
+// carriage return and a line feed, or a carriage return alone); and only a line longer than
+// the reader holds ends the reading, with its place named. The bound is set to 200 bytes
+// here, so that lines past it come at every length without inputs of 64 KiB.
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -35,21 +36,16 @@ Read ReadAll(PuzzleReader& reader)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::string bytes(reinterpret_cast<const char*>(data), size);
-    if (!bytes.empty() && static_cast<uint8_t>(bytes[0]) == 0xFF) {
-        const std::string unit = bytes.substr(1);
-        bytes.clear();
-        while (!unit.empty() && bytes.size() <= longestLine + 1) bytes += unit;
-    }
-
+    constexpr size_t longest = 200;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
     std::istringstream in(bytes);
-    PuzzleReader fromStream({}, in);
+    PuzzleReader fromStream({}, in, longest);
     const Read streamed = ReadAll(fromStream);
 
     const MemoryFile file(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     if (!file.ok()) return 0;
     std::istringstream unused;
-    PuzzleReader fromFile({file.path()}, unused);
+    PuzzleReader fromFile({file.path()}, unused, longest);
     Require(fromFile.Problems().empty());
     const Read filed = ReadAll(fromFile);
 
@@ -61,17 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Require(line > last);
         last = line;
     }
-    if (!streamed.error.empty()) {
-        Require(streamed.error.find(": a line longer than 65536 bytes") != std::string::npos);
-        // Only a line that long stops the reading, and it is named by where it starts.
-        size_t start = 0, longest = 0;
-        for (size_t i = 0; i <= bytes.size(); ++i) {
-            if (i == bytes.size() || bytes[i] == '\n' || bytes[i] == '\r') {
-                if (i - start > longest) longest = i - start;
-                start = i + 1;
-            }
+    // The reading stops early exactly when a line is longer than the bound, and says so.
+    size_t start = 0, longestSeen = 0;
+    for (size_t i = 0; i <= bytes.size(); ++i) {
+        if (i == bytes.size() || bytes[i] == '\n' || bytes[i] == '\r') {
+            longestSeen = std::max(longestSeen, i - start);
+            start = i + 1;
         }
-        Require(longest > longestLine);
     }
+    Require(streamed.error.empty() == (longestSeen <= longest));
+    Require(streamed.error.empty() || streamed.error.find("-:") == 0);
+    Require(streamed.error.empty() || streamed.error.find(": a line longer than 200 bytes") != std::string::npos);
     return 0;
 }

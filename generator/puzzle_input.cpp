@@ -73,8 +73,8 @@ std::string_view DumpRecordPuzzle(std::string_view line)
 enum class LineEnd { Line, End, TooLong };
 
 // Reads a line without its end (LF, CRLF or CR alone) into `line`, holding at most
-// longestLine bytes of it.
-LineEnd ReadTextLine(std::streambuf& in, std::string& line)
+// `longest` bytes of it.
+LineEnd ReadTextLine(std::streambuf& in, std::string& line, size_t longest)
 {
     using traits = std::char_traits<char>;
     line.clear();
@@ -87,7 +87,7 @@ LineEnd ReadTextLine(std::streambuf& in, std::string& line)
             if (traits::eq_int_type(in.sgetc(), '\n')) in.sbumpc();
             return LineEnd::Line;
         }
-        if (line.size() == longestLine) return LineEnd::TooLong;
+        if (line.size() == longest) return LineEnd::TooLong;
         line.push_back(byte);
     }
 }
@@ -144,8 +144,8 @@ std::string_view FirstField(std::string_view line)
     return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
-PuzzleReader::PuzzleReader(const std::vector<std::string>& names, std::istream& standardInput)
-    : standardInput_(standardInput)
+PuzzleReader::PuzzleReader(const std::vector<std::string>& names, std::istream& standardInput, size_t longest)
+    : standardInput_(standardInput), longest_(longest)
 {
     for (const std::string& name : names.empty() ? std::vector<std::string>{"-"} : names) {
         Input input{name, nullptr};
@@ -182,10 +182,10 @@ bool PuzzleReader::NextLine(std::string& line, long& number, std::string& source
     }
     for (std::streambuf* in; readError_.empty() && (in = Current()) != nullptr;) {
         const std::string& name = inputs_[current_].name;
-        const LineEnd end = ReadTextLine(*in, line);
+        const LineEnd end = ReadTextLine(*in, line, longest_);
         if (end == LineEnd::TooLong) {
             readError_ = name + ":" + std::to_string(lineNumber_ + 1) + ": a line longer than " +
-                         std::to_string(longestLine) + " bytes; no puzzle is that long";
+                         std::to_string(longest_) + " bytes; no puzzle is that long";
             return false;
         }
         if (end == LineEnd::Line) {

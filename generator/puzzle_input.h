@@ -77,10 +77,11 @@ struct PuzzleText {
 };
 
 // The puzzles of the inputs named, in order; no names, or "-", read standard input. Each
-// named input is opened once, at the start.
+// named input is opened once, at the start. `longest` bounds a line (longestLine but for
+// the fuzz target, which reaches the bound sooner with a smaller one).
 class PuzzleReader {
 public:
-    PuzzleReader(const std::vector<std::string>& names, std::istream& standardInput);
+    PuzzleReader(const std::vector<std::string>& names, std::istream& standardInput, size_t longest = longestLine);
     ~PuzzleReader();
 
     // What keeps a named input from being read, one message a file ("cannot read F:
@@ -93,7 +94,7 @@ public:
     // Whether the next line is already there to read without waiting.
     bool Ready();
     // Why the reading stopped early ("cannot read NAME: REASON", or "NAME:LINE: a line
-    // longer than 65536 bytes"), else empty.
+    // longer than 65536 bytes; no puzzle is that long"), else empty.
     const std::string& ReadError() const { return readError_; }
 
 private:
@@ -107,6 +108,7 @@ private:
     std::vector<Input> inputs_;
     size_t current_ = 0;
     std::istream& standardInput_;
+    size_t longest_;
     long lineNumber_ = 0;
     bool held_ = false;  // a line read ahead and given back
     std::string heldLine_;
