@@ -151,12 +151,12 @@ QAccessible::State CellAccessible::state() const
 // The drawn box of the cell at the present display scale, in screen coordinates.
 QRect CellAccessible::rect() const
 {
-    if (!canvas_ || canvas_->columns == 0 || !IsTheCell()) return {};
-    const double unit = canvas_->width() / 364.0;
-    const int row = index_ / canvas_->columns, column = index_ % canvas_->columns;
-    const QPointF topLeft((2 + 40 * column) * unit, (2 + 40 * row) * unit);
+    if (!canvas_ || canvas_->layoutWidth <= 0 || !IsTheCell()) return {};
+    const double unit = canvas_->width() / canvas_->layoutWidth;
+    const AccessibleCell& cell = canvas_->cells[static_cast<size_t>(index_)];
+    const QPointF topLeft(cell.left * unit, cell.top * unit);
     const QPoint origin = canvas_->mapToGlobal(topLeft.toPoint());
-    return QRect(origin, QSize(static_cast<int>(40 * unit + 0.5), static_cast<int>(40 * unit + 0.5)));
+    return QRect(origin, QSize(static_cast<int>(cell.width * unit + 0.5), static_cast<int>(cell.height * unit + 0.5)));
 }
 
 // The canvas: a table of rows x columns cells when a grid has been given to it.
@@ -343,15 +343,27 @@ void SayPendingNews()
 
 void AnnounceNews(const std::string& news) { pendingNews = news; }
 
-void SetAccessibleGrid(WindowId canvas, const std::string& name, int rows, int columns)
+void SetAccessibleGrid(WindowId canvas, const std::string& name, int rows, int columns, double layoutWidth)
 {
     Canvas* widget = CanvasOf(canvas);
     if (!widget || rows < 1 || columns < 1) return;
     widget->accessibleName = name;
     widget->rows = rows;
     widget->columns = columns;
+    widget->layoutWidth = layoutWidth;
     widget->cells.assign(static_cast<size_t>(rows * columns), AccessibleCell{});
     widget->currentCell = 0;
+}
+
+void SetAccessibleCellBox(WindowId canvas, int index, double left, double top, double width, double height)
+{
+    Canvas* widget = CanvasOf(canvas);
+    if (!widget || index < 0 || index >= static_cast<int>(widget->cells.size())) return;
+    AccessibleCell& cell = widget->cells[static_cast<size_t>(index)];
+    cell.left = left;
+    cell.top = top;
+    cell.width = width;
+    cell.height = height;
 }
 
 void SetAccessibleCell(WindowId canvas, int index, const std::string& name, int value)

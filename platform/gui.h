@@ -109,7 +109,10 @@ void FreeImage(ImageId image);
 // cell, which is selected, and has the focus whenever the canvas has the keyboard focus.
 // A screen reader speaks the current cell when the canvas gains the focus, when the current
 // cell moves, and when its name changes.
-void SetAccessibleGrid(WindowId canvas, const std::string& name, int rows, int columns);
+// `layoutWidth` is the canvas's width in the units of the cells' boxes, which the game
+// gives each cell (the platform scales them to the canvas as it is shown).
+void SetAccessibleGrid(WindowId canvas, const std::string& name, int rows, int columns, double layoutWidth);
+void SetAccessibleCellBox(WindowId canvas, int index, double left, double top, double width, double height);
 void SetAccessibleCell(WindowId canvas, int index, const std::string& name, int value);
 void SetAccessibleCurrentCell(WindowId canvas, int index);
 // Has a screen reader speak the current cell again, as it stands (a key that changed

@@ -29,6 +29,7 @@ protected:
 struct AccessibleCell {
     std::string name;
     int value = 0;
+    double left = 0, top = 0, width = 0, height = 0;  // its box, in the canvas's layout units
 };
 
 // The board canvas: keeps a picture in device pixels and shows it; turns presses of the
@@ -40,6 +41,7 @@ public:
     QImage picture;
     std::string accessibleName;
     int rows = 0, columns = 0;
+    double layoutWidth = 0;  // the canvas's width in the units of the cells' boxes
     std::vector<AccessibleCell> cells;
     int currentCell = -1;
 

@@ -3,6 +3,7 @@
 #include "board/puzzle_start.h"
 #include "grading/technique_codes.h"
 #include "platform/gui.h"
+#include "ui/board_layout.h"
 #include "ui/main_window.h"
 
 std::string CellDescription(CellNumber n)
@@ -18,7 +19,11 @@ std::string CellDescription(CellNumber n)
 
 void MakeBoardAccessible()
 {
-    SetAccessibleGrid(boardCanvas, "Sudoku board", 9, 9);
+    SetAccessibleGrid(boardCanvas, "Sudoku board", 9, 9, boardLayoutSize);
+    for (CellNumber n = 1; n <= 81; ++n) {
+        const LayoutBox box = CellBox(n);
+        SetAccessibleCellBox(boardCanvas, static_cast<int>(n - 1), box.left, box.top, box.width, box.height);
+    }
     UpdateBoardAccessibility();
 }
 

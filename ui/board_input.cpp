@@ -5,6 +5,7 @@
 #include "board/board.h"
 #include "platform/gui.h"
 #include "ui/board_accessibility.h"
+#include "ui/board_layout.h"
 #include "ui/board_rendering.h"
 #include "ui/main_window.h"
 
@@ -27,8 +28,8 @@ void Enter(int64_t digit)
 }
 
 // Pixels back to layout units: halves go to the even neighbour (nearbyint in the default
-// rounding mode), unlike Scaled.
-int64_t ToLayout(int pixel) { return static_cast<int64_t>(std::nearbyint(pixel / DisplayScale - 2)); }
+// rounding mode), unlike Scaled. The origin's offset is taken off before the rounding.
+int64_t ToLayout(int pixel) { return static_cast<int64_t>(std::nearbyint(pixel / DisplayScale - boardOrigin)) + boardOrigin; }
 
 }  // namespace
 
@@ -39,9 +40,8 @@ void HandleBoardEvent()
     const int64_t column = (gameState.selectedCell - 1) % 9;
     switch (event.input) {
     case CanvasInput::LeftButtonDown: {
-        const int64_t lx = ToLayout(event.x), ly = ToLayout(event.y);
-        if (lx >= 0 && lx < 360 && ly >= 0 && ly < 360) {
-            gameState.selectedCell = (ly / 40) * 9 + (lx / 40) + 1;
+        if (const CellNumber cell = CellAt(ToLayout(event.x), ToLayout(event.y)); cell != 0) {
+            gameState.selectedCell = cell;
             DrawBoard();
         }
         break;

@@ -6,16 +6,13 @@
 #include "board/board.h"
 #include "platform/canvas.h"
 #include "ui/board_accessibility.h"
+#include "ui/board_layout.h"
 #include "ui/main_window.h"
 
 double DisplayScale = 1.0;
 FontId boardFont = 0;
 
 namespace {
-
-constexpr double layoutWidth = 364.0;
-constexpr int cellSize = 40;
-constexpr int boardOrigin = 2;
 
 constexpr Colour backgroundColour{255, 255, 255};
 constexpr Colour selectedColour{180, 220, 255};
@@ -67,7 +64,7 @@ void DrawBoard()
     // What a screen reader reads changes with the picture.
     UpdateBoardAccessibility();
     if (!BeginDrawing(boardCanvas)) return;
-    DisplayScale = OutputWidth() / layoutWidth;
+    DisplayScale = OutputWidth() / static_cast<double>(boardLayoutSize);
     FillRectangle(0, 0, OutputWidth(), OutputHeight(), backgroundColour);
 
     const int64_t selectedRow = (gameState.selectedCell - 1) / 9;
@@ -76,15 +73,15 @@ void DrawBoard()
     SetTransparentText();
 
     for (CellNumber n = 1; n <= 81; ++n) {
-        const int x = boardOrigin + cellSize * static_cast<int>((n - 1) % 9);
-        const int y = boardOrigin + cellSize * static_cast<int>((n - 1) / 9);
+        const LayoutBox box = CellBox(n);
+        const int x = box.left, y = box.top;
         // Each edge is scaled on its own, so neighbouring boxes meet without gap or overlap.
-        FillRectangle(Scaled(x), Scaled(y), Scaled(x + cellSize) - Scaled(x), Scaled(y + cellSize) - Scaled(y),
+        FillRectangle(Scaled(x), Scaled(y), Scaled(x + box.width) - Scaled(x), Scaled(y + box.height) - Scaled(y),
                       BoxColour(n, selectedRow, selectedColumn));
         if (board.value[n] != 0) {
             const std::string text = std::to_string(board.value[n]);
             const TextExtent extent = MeasureText(text);
-            DrawText(text, Scaled(x + cellSize / 2) - extent.width / 2, Scaled(y + cellSize / 2) - extent.height / 2,
+            DrawText(text, Scaled(x + box.width / 2) - extent.width / 2, Scaled(y + box.height / 2) - extent.height / 2,
                      DigitColour(n));
         }
     }
@@ -93,14 +90,14 @@ void DrawBoard()
     for (int j = 1; j <= 8; ++j) {
         if (j == 3 || j == 6) continue;
         const int p = boardOrigin + cellSize * j;
-        FillBar(p, 2, 1, 360, thinLineColour);
-        FillBar(2, p, 360, 1, thinLineColour);
+        FillBar(p, boardOrigin, thinLineWidth, cellsSize, thinLineColour);
+        FillBar(boardOrigin, p, cellsSize, thinLineWidth, thinLineColour);
     }
     // Thick lines frame the board and part the boxes, over everything else.
     for (int k = 0; k <= 3; ++k) {
-        const int q = 1 + 120 * k;
-        FillBar(q, 1, 3, 363, thickLineColour);
-        FillBar(1, q, 363, 3, thickLineColour);
+        const int q = thickLineStart + boxSize * k;
+        FillBar(q, thickLineStart, thickLineWidth, thickLineLength, thickLineColour);
+        FillBar(thickLineStart, q, thickLineLength, thickLineWidth, thickLineColour);
     }
     EndDrawing();
 }

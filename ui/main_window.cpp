@@ -2,6 +2,7 @@
 
 #include "board/puzzle_start.h"
 #include "ui/board_accessibility.h"
+#include "ui/board_layout.h"
 
 WindowId mainWindow;
 WindowId boardCanvas;
@@ -13,7 +14,6 @@ WindowId infoLabel;
 WindowId aboutButton;
 
 static constexpr Colour white{255, 255, 255};
-static constexpr int boardSize = 360;
 static constexpr int buttonWidth = 150;
 static constexpr int buttonHeight = 28;
 static constexpr int buttonStep = buttonHeight + 8;
@@ -22,7 +22,7 @@ void BuildMainWindow()
 {
     mainWindow = CreateMainWindow("Vakido", 100, 100, 640, 440);
     SetWindowBackground(mainWindow, white);
-    boardCanvas = CreateCanvas(mainWindow, 30, 30, boardSize + 4, boardSize + 4);
+    boardCanvas = CreateCanvas(mainWindow, 30, 30, boardLayoutSize, boardLayoutSize);
     MakeBoardAccessible();
 
     // The right-hand column, top to bottom, from a running top t.
@@ -47,5 +47,6 @@ void BuildMainWindow()
     SetLabelBackground(infoLabel, white);
 
     // Its bottom edge (394) lines up with the canvas's.
-    aboutButton = CreatePushButton(mainWindow, "About Vakido", 440, boardSize + 6, buttonWidth, buttonHeight, false);
+    aboutButton = CreatePushButton(mainWindow, "About Vakido", 440, 30 + boardLayoutSize - buttonHeight, buttonWidth,
+                                   buttonHeight, false);
 }
