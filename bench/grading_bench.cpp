@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "generator/puzzle_maker.h"
+#include "grading/candidate_state.h"
 #include "grading/grid_geometry.h"
 #include "grading/ladder.h"
 #include "grading/step_record.h"

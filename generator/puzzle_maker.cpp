@@ -10,7 +10,9 @@
 #include "generator/record_check.h"
 #include "solver/exact_solver.h"
 #include "generator/unavoidable_sets.h"
+#include "grading/candidate_state.h"
 #include "grading/grid_geometry.h"
+#include "grading/random_grid.h"
 #include "grading/ladder.h"
 #include "grading/technique_codes.h"
 
@@ -80,10 +82,10 @@ static int BandOf(TechniqueCode hardest) { return hardest == 0 ? 0 : TechniqueLe
 // finishes is the full ladder's, since the ladder tries the easier techniques first; 0
 // means the puzzle needs a harder one, or more than the ladder has: either way it is not
 // one of the wanted level, and the harder techniques' searches are saved.
-static TechniqueCode RateUpTo(const uint8_t* puzzle, int wanted) { return RatePuzzle(puzzle, wanted).hardest; }
+static PuzzleRating RateUpTo(const uint8_t* puzzle, int wanted) { return RatePuzzle(puzzle, wanted); }
 
 // The same for the grid loaded in candidateGrid already.
-static TechniqueCode RateLoadedUpTo(int wanted) { return RateLoadedGrid(wanted).hardest; }
+static PuzzleRating RateLoadedUpTo(int wanted) { return RateLoadedGrid(wanted); }
 
 // Cells of the puzzle that are empty (given == false) or given (true), in random order; with
 // the half-turn symmetry only one cell of each pair.
@@ -239,8 +241,7 @@ static TechniqueCode ExchangeGivens(Dig& dig, TechniqueCode hardest, int moves, 
 // The given at `cell` has just gone and left the puzzle past the wanted band. A few other
 // givens of the solution, in random order, are tried back one at a time instead, so the
 // count stays as it was. Only cells that the ladder had not solved where it stopped on the
-// puzzle (`stopped`: its placed digits there, which may be candidateGrid.placed itself)
-// are worth a try: giving back a digit that the techniques found anyway leads them to the
+// puzzle (`stopped`: its placed digits there, as the rating gave them) are worth a try: giving back a digit that the techniques found anyway leads them to the
 // same place again. A given added to a unique puzzle keeps it unique: no solver is
 // needed. `before` is the loaded grid of the puzzle before the removal: each try is rated
 // from it, one given taken and one placed, rather than loaded afresh. Returns the rating of
@@ -248,8 +249,6 @@ static TechniqueCode ExchangeGivens(Dig& dig, TechniqueCode hardest, int moves, 
 static TechniqueCode TradeBack(Dig& dig, int cell, GivenRange givens, Symmetry symmetry,
                                int wanted, const uint8_t stopped[81], const CandidateGrid& before)
 {
-    uint8_t solvedWhereStopped[81];  // the ratings below overwrite candidateGrid
-    std::memcpy(solvedWhereStopped, stopped, 81);
     LoadWithout(before, cell, symmetry);
     const CandidateGrid removed = candidateGrid;
     int empty[81];
@@ -257,13 +256,13 @@ static TechniqueCode TradeBack(Dig& dig, int cell, GivenRange givens, Symmetry s
     for (int i = 0, tried = 0; i < n && tried < overshootTries; ++i) {
         const int back = empty[i];
         if (back == cell || dig.Count() + PairSize(back, symmetry) > givens.max) continue;
-        if (solvedWhereStopped[back] && solvedWhereStopped[PairSize(back, symmetry) == 2 ? 80 - back : back]) continue;
+        if (stopped[back] && stopped[PairSize(back, symmetry) == 2 ? 80 - back : back]) continue;
         ++tried;
         dig.Restore(back);
         ReloadGrid(removed);
         PlaceDigit(back, dig.Solution()[back]);
         if (PairSize(back, symmetry) == 2) PlaceDigit(80 - back, dig.Solution()[80 - back]);
-        if (const TechniqueCode hardest = RateLoadedUpTo(wanted); BandOf(hardest) == wanted) return hardest;
+        if (const TechniqueCode hardest = RateLoadedUpTo(wanted).hardest; BandOf(hardest) == wanted) return hardest;
         dig.Remove(back);
     }
     return 0;
@@ -285,7 +284,8 @@ static TechniqueCode DigTowards(Dig& dig, const int order[81], GivenRange givens
                                 bool lookAround)
 {
     const uint8_t* puzzle = dig.Givens();
-    TechniqueCode hardest = RateUpTo(puzzle, wanted);
+    const PuzzleRating entered = RateUpTo(puzzle, wanted);
+    TechniqueCode hardest = entered.hardest;
     // The next given in dig order that can go without leaving the range, taken away; -1 when none.
     auto removeNext = [&](int& i) {
         for (; i < 81; ++i) {
@@ -297,15 +297,13 @@ static TechniqueCode DigTowards(Dig& dig, const int order[81], GivenRange givens
     };
     if (lookAround && hardest == 0) {
         // Past the band already on entering the range: a few removals trade a given back.
-        // Where the ladder stopped on this puzzle (candidateGrid, as the rating above left
-        // it) stands in for where it would stop after each removal, which saves rating those.
-        uint8_t stopped[81];
-        std::memcpy(stopped, candidateGrid.placed, 81);
+        // Where the ladder stopped on this puzzle stands in for where it would stop after
+        // each removal, which saves rating those.
         LoadGrid(puzzle);
         const CandidateGrid entry = candidateGrid;
         int tried = 0;
         for (int i = 0, cell; tried < entryTrades && (cell = removeNext(i)) >= 0; ++tried) {
-            if (const TechniqueCode traded = TradeBack(dig, cell, givens, symmetry, wanted, stopped, entry))
+            if (const TechniqueCode traded = TradeBack(dig, cell, givens, symmetry, wanted, entered.placed, entry))
                 return traded;
             dig.Restore(cell);
         }
@@ -319,11 +317,11 @@ static TechniqueCode DigTowards(Dig& dig, const int order[81], GivenRange givens
         const CandidateGrid round = candidateGrid;
         for (int i = 0, cell; (cell = removeNext(i)) >= 0;) {
             LoadWithout(round, cell, symmetry);
-            const TechniqueCode rating = RateLoadedUpTo(wanted);
+            const PuzzleRating rated = RateLoadedUpTo(wanted);
+            const TechniqueCode rating = rated.hardest;
             if (BandOf(rating) == wanted) return rating;
             if (BandOf(rating) == 0) {
-                if (const TechniqueCode traded =
-                        TradeBack(dig, cell, givens, symmetry, wanted, candidateGrid.placed, round))
+                if (const TechniqueCode traded = TradeBack(dig, cell, givens, symmetry, wanted, rated.placed, round))
                     return traded;
             }
             if (!lookAround) {
@@ -350,8 +348,7 @@ Attempt MakePuzzle(uint64_t attemptSeed, GivenRange givens, Symmetry symmetry, i
     Attempt attempt;
     PuzzleRecord& record = attempt.record;
     SeedGradingRandom(attemptSeed);
-    ClearUsedDigitMasks();
-    FillRandomGrid(record.solution, 0);
+    FillNewRandomGrid(record.solution);
 
     int order[81];
     for (int i = 0; i < 81; ++i) order[i] = i;

@@ -2,6 +2,7 @@
 // 16 bits with SSE2, one at a time without it).
 #pragma once
 
+#include "grading/candidate_state.h"
 #include "grading/grid_geometry.h"
 
 #ifdef VAKIDO_SSE2

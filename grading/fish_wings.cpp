@@ -3,6 +3,7 @@
 #include "grading/step_record.h"
 #include "grading/subset_enumeration.h"
 #include "grading/techniques.h"
+#include "grading/candidate_state.h"
 
 // A fish of size n: for one digit, n base lines (rows, or columns) whose candidate cells
 // for the digit all lie in the same n cover lines (columns, or rows); the digit then

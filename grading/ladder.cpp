@@ -1,5 +1,8 @@
 #include "grading/ladder.h"
 
+#include <cstring>
+
+#include "grading/candidate_state.h"
 #include "grading/grid_geometry.h"
 #include "grading/step_record.h"
 #include "grading/techniques.h"
@@ -83,6 +86,7 @@ static PuzzleRating RateFromHere(int maxLevel, std::vector<TechniqueCode>* stepC
     }
     if (candidateGrid.placedCount == 81) rating.hardest = hardest;
     rating.emptyCells = 81 - candidateGrid.placedCount;
+    std::memcpy(rating.placed, candidateGrid.placed, sizeof rating.placed);
     return rating;
 }
 

@@ -31,6 +31,7 @@ struct PuzzleRating {
     TechniqueCode hardest = 0;  // the hardest code used; 0 when the ladder could not finish
     int steps = 0;              // the number of steps taken
     int emptyCells = 0;         // cells still empty where the ladder stopped (81 when the givens conflict)
+    uint8_t placed[81] = {};    // the grid where the ladder stopped: the givens and every digit it placed
     bool conflict = false;      // the givens rule each other out
     // With steps recorded: where the steps first show that the grid has no solution. The
     // ladder itself goes on as ever; only an explanation stops there.

@@ -3,6 +3,7 @@
 #include "grading/step_record.h"
 #include "grading/subset_enumeration.h"
 #include "grading/techniques.h"
+#include "grading/candidate_state.h"
 
 // A naked single is a cell with one candidate left. One pass places them all in ascending
 // cell order; a placement takes effect at once, so a later cell that it leaves with a

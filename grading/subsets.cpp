@@ -3,6 +3,7 @@
 #include "grading/step_record.h"
 #include "grading/subset_enumeration.h"
 #include "grading/techniques.h"
+#include "grading/candidate_state.h"
 
 // Describes a subset pattern in the step record, when one is being filled.
 static void RecordSubset(Unit u, unsigned positions, unsigned digits)

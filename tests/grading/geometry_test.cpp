@@ -3,7 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "grading/candidate_state.h"
 #include "grading/grid_geometry.h"
+#include "grading/random_grid.h"
 #include "grading/technique_codes.h"
 #include "tests/grading/test_grids.h"
 #include "tests/support/reference_solver.h"

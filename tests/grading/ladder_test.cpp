@@ -9,6 +9,7 @@
 #include "grading/techniques.h"
 #include "tests/grading/reference_engine.h"
 #include "tests/grading/test_grids.h"
+#include "grading/candidate_state.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "grading/techniques.h"
 #include "tests/grading/test_grids.h"
+#include "grading/candidate_state.h"
 
 namespace {
 

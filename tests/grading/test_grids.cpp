@@ -1,6 +1,7 @@
 #include "tests/grading/test_grids.h"
 
 #include "solver/exact_solver.h"
+#include "grading/random_grid.h"
 
 #include <algorithm>
 #include <numeric>
@@ -29,8 +30,7 @@ Grid RandomSolution(uint64_t seed)
 {
     Grid grid{};
     SeedGradingRandom(seed);
-    ClearUsedDigitMasks();
-    FillRandomGrid(grid.data(), 0);
+    FillNewRandomGrid(grid.data());
     return grid;
 }
 

@@ -7,7 +7,9 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "grading/candidate_state.h"
 #include "grading/grid_geometry.h"
+#include "grading/random_grid.h"
 
 using Grid = std::array<uint8_t, 81>;
 

@@ -9,6 +9,7 @@
 
 #include "board/board.h"
 #include "grading/grid_geometry.h"
+#include "grading/random_grid.h"
 #include "platform/qt_access.h"
 #include "tests/support/game_harness.h"
 #include "ui/game.h"
@@ -52,7 +53,10 @@ TEST_F(StartUp, MissingEasyFileWarnsOverTheMainWindowThenTheGameRuns)
     EXPECT_EQ(FocusedControl(), boardCanvas);
 }
 
-TEST_F(StartUp, EveryMessageBoxIsCentredOverTheWindowShown)
+// The tests that depend on the display scale: CTest runs the Scaled suites at every scale.
+using ScaledStartUp = StartUp;
+
+TEST_F(ScaledStartUp, EveryMessageBoxIsCentredOverTheWindowShown)
 {
     WritePuzzleFile(1, {SampleRecord()});
     StartRealGame();
@@ -71,8 +75,7 @@ Grid FillAfterStartUp()
 {
     StartRealGame();
     uint8_t grid[81];
-    ClearUsedDigitMasks();
-    FillRandomGrid(grid, 0);
+    FillNewRandomGrid(grid);
     return Grid(grid, grid + 81);
 }
 
@@ -85,8 +88,7 @@ TEST_F(StartUp, TheEngineDrawsADifferentSequenceInEachRun)
     auto fillWithSeed = [](uint64_t seed) {
         SeedRandomSources(seed);
         uint8_t grid[81];
-        ClearUsedDigitMasks();
-        FillRandomGrid(grid, 0);
+        FillNewRandomGrid(grid);
         return Grid(grid, grid + 81);
     };
     EXPECT_EQ(fillWithSeed(41), fillWithSeed(41));
