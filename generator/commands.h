@@ -21,7 +21,8 @@ struct GenerateOptions {
     bool quiet = false;
 };
 
-int RunGenerate(const GenerateOptions& options);
+// Messages and the report of the files written go to `err`; the progress bar to the terminal.
+int RunGenerate(const GenerateOptions& options, std::ostream& err);
 // How `rate` prints each puzzle: PUZZLE<TAB>CODE<TAB>LEVEL<TAB>NAME; with the codes of the
 // steps as a fifth field; followed by one explained line per step; or as one JSON object.
 enum class RateFormat { Plain, Steps, Explain, Json };
@@ -40,13 +41,6 @@ struct ImportOptions {
 // Solves, rates and adds each good puzzle to the file of its level in outDirectory; rejects
 // go to `err` as FILE:LINE: reason. 0 when nothing was rejected, 1 when something was.
 int RunImport(const ImportOptions& options, std::istream& standardInput, std::ostream& out, std::ostream& err);
-
-// What keeps a directory from taking new files (it does not exist, or cannot be written
-// to), or an empty string.
-std::string CheckOutputDirectory(const std::string& directory);
-
-// What a writer says while it waits for another writer of the same directory.
-std::string WaitingForWriterMessage(const std::string& directory);
 
 int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
 int RunDump(const std::string& file, std::ostream& out, std::ostream& err);

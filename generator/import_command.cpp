@@ -1,5 +1,4 @@
 // `vakidogenerator import`: a player's own puzzles into the files of their levels.
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,8 @@
 #include <set>
 
 #include "generator/commands.h"
+#include "generator/interrupts.h"
+#include "generator/output_folder.h"
 #include "generator/puzzle_input.h"
 #include "generator/record_check.h"
 #include "grading/technique_codes.h"
@@ -18,19 +19,6 @@
 #include "puzzles/puzzle_file_writer.h"
 
 namespace {
-
-std::atomic<bool> writing{false};
-
-// Ctrl+C before the files are written ends the import at once (a read in progress would
-// not return): no file has been touched yet. Once the files are being written, they are
-// finished first.
-void OnInterrupt(int)
-{
-    if (writing) return;
-    static const char message[] = "vakidogenerator: interrupted; no file was changed\n";
-    (void)!::write(STDERR_FILENO, message, sizeof message - 1);
-    ::_exit(130);
-}
 
 struct LevelFile {
     std::string path;
@@ -72,12 +60,7 @@ int RunImport(const ImportOptions& options, std::istream& standardInput, std::os
         return 1;
     }
 
-    // Ctrl+C stops the import before anything is written.
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    StopAtOnceOnInterrupt();
 
     // From here until the files are replaced, no other writer touches them: what is read
     // now is what the new files extend.
@@ -135,7 +118,7 @@ int RunImport(const ImportOptions& options, std::istream& standardInput, std::os
         return 1;
     }
 
-    writing = true;
+    BeginWritingFiles();
     std::vector<FileToWrite> changed;
     std::vector<int> changedLevels;
     for (int level = 1; level <= 4; ++level) {
@@ -162,6 +145,6 @@ int RunImport(const ImportOptions& options, std::istream& standardInput, std::os
         }
     }
     out << rejected << " rejected\n";
-    writing = false;
+    FilesWritten();
     return rejected > 0 || !written.Succeeded() ? 1 : 0;
 }

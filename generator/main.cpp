@@ -293,5 +293,5 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    return finish(RunGenerate(generate));
+    return finish(RunGenerate(generate, std::cerr));
 }

@@ -1,5 +1,8 @@
 #include "generator/record_check.h"
 
+#include <algorithm>
+
+#include "grading/candidate_state.h"
 #include "grading/grid_geometry.h"
 #include "grading/ladder.h"
 #include "solver/exact_solver.h"
@@ -31,7 +34,7 @@ PuzzleVerdict AssessPuzzle(const uint8_t givens[81])
     const int solutions = CountSolutions(givens, 2, verdict.solution);
     if (solutions == 0) verdict.problem = "no solution";
     else if (solutions > 1) verdict.problem = "more than one solution";
-    else if (candidateGrid.placedCount == 81) verdict.problem = "every cell is given: nothing to solve";
+    else if (std::count(givens, givens + 81, 0) == 0) verdict.problem = "every cell is given: nothing to solve";
     else if ((verdict.hardest = RatePuzzle(givens).hardest) == 0) verdict.problem = "needs techniques beyond the ladder";
     return verdict;
 }
