@@ -24,14 +24,15 @@ build: deps
 run: build
 	$(BUILD)/bin/vakido
 
-# The full build's tests, then the whole game and its tests once more under
+# The full build's tests first, then the whole game and its tests once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/; its bin/vakido runs by hand
 # too, with the default puzzle files copied beside it), where the engine and the tool are
 # also built and tested on their portable paths. Two tests run at a time; every one has a
 # time limit and fixed seeds. The sanitizer tree compiles each target's sources as one unit
 # (a unity build), which halves its build; the full build still compiles every file alone.
-test: build test-asan
+test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory test-asan
 
 test-asan: build
 	cmake $(call generator,$(ASAN_BUILD)) -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVAKIDO_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON \
@@ -48,7 +49,7 @@ soak: build
 	cd $(BUILD) && VAKIDO_STORM_SEED=$(SOAK_SEED) VAKIDO_STORM_EVENTS=100000 QT_QPA_PLATFORM=offscreen \
 	  XDG_RUNTIME_DIR=$(CURDIR)/$(BUILD)/tests/runtime tests/ui_storm/ui_storm
 	cd $(BUILD) && VAKIDO_KILL_SEED=$(SOAK_SEED) VAKIDO_KILL_ATTEMPTS=200 \
-	  tests/generator_tests/generator_tests --gtest_filter=Tool.KilledAtAnyMomentEveryFileIsOldOrCompleteNew
+	  tests/generator_tests/generator_tests --gtest_filter=Files.KilledAtAnyMomentEveryFileIsOldOrCompleteNew
 
 # libFuzzer over every target, one at a time on every core (libFuzzer's fork mode: JOBS
 # workers share the target's corpus), each until its coverage has stopped growing for two

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -56,7 +57,7 @@ TEST(Failures, HalfTurnPuzzlesOfEveryLevelPassCheck)
     options.jobs = 2;
     options.quiet = true;
     options.symmetry = Symmetry::Rotate180;
-    ASSERT_EQ(RunGenerate(options), 0);
+    ASSERT_EQ(RunGenerate(options, std::cerr), 0);
     for (int level = 1; level <= 4; ++level) {
         const std::string path = dir / levelFiles[level - 1];
         std::string report;
@@ -182,7 +183,7 @@ TEST(Failures, EachFailureIsSaidWithItsReason)
 // import adds to no level file that the game would not take whole, since writing it anew
 // would lose what it holds; and a level file that is a link stays one, its target taking
 // the new puzzles.
-TEST(Failures, ImportLeavesFilesItCannotExtendAndFollowsLinks)
+TEST(Files, ImportLeavesFilesItCannotExtendAndFollowsLinks)
 {
     TempDir dir;
     WriteSmallFiles(dir.path());
@@ -224,7 +225,7 @@ TEST(Failures, ImportLeavesFilesItCannotExtendAndFollowsLinks)
     EXPECT_EQ(Check(real / "expert.vdb", &report), 0) << report;
 }
 
-TEST(Failures, UnreadableFilesSayPermissionDenied)
+TEST(Files, UnreadableFilesSayPermissionDenied)
 {
     if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
     TempDir dir;
@@ -311,7 +312,7 @@ bool LockedSoon(const std::string& directory)
 
 // Two writers of one folder take turns: the second waits, says so, and neither loses the
 // other's work.
-TEST(Failures, TwoWritersTakeTurns)
+TEST(Files, TwoWritersTakeTurns)
 {
     TempDir dir, sample;
     WriteSmallFiles(sample.path());
@@ -361,7 +362,7 @@ ssize_t FullDiskAtOneFile(int fd, const void* bytes, size_t size)
 
 // A write that fails part-way, at any level, leaves every old file byte for byte, names the
 // level file, and leaves no temporary file; import lists every level in its summary.
-TEST(Failures, AWriteThatFailsChangesNoFile)
+TEST(Files, AWriteThatFailsChangesNoFile)
 {
     TempDir dir;
     WriteSmallFiles(dir.path());
@@ -375,7 +376,7 @@ TEST(Failures, AWriteThatFailsChangesNoFile)
         options.seed = 5;
         options.quiet = true;
         testing::internal::CaptureStderr();
-        const int status = RunGenerate(options);
+        const int status = RunGenerate(options, std::cerr);
         const std::string said = testing::internal::GetCapturedStderr();
         SetFileWriteCall(nullptr);
         EXPECT_EQ(status, 1);
@@ -413,7 +414,7 @@ TEST(Failures, AWriteThatFailsChangesNoFile)
 
 // The same through the real program, its write(2) failing for its third file (Hard); and a
 // level file that cannot be replaced (a folder stands there), found before any work.
-TEST(Failures, ARealProcessThatCannotWriteChangesNoFile)
+TEST(Files, ARealProcessThatCannotWriteChangesNoFile)
 {
     TempDir dir;
     WriteSmallFiles(dir.path());
@@ -439,7 +440,7 @@ TEST(Failures, ARealProcessThatCannotWriteChangesNoFile)
 }
 
 // A new file gets 0666 less the umask; a replaced one keeps its permissions.
-TEST(Failures, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode)
+TEST(Files, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode)
 {
     TempDir dir;
     const std::string run = "--out " + Quoted(dir.path()) + " --level 1 --count 2 --quiet --seed ";

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <fstream>
 #include <random>
 #include <set>
@@ -49,7 +50,7 @@ GenerateOptions SmallRun(const std::string& directory, int jobs)
 const TempDir& SmallFiles()
 {
     static TempDir dir;
-    static const int status = RunGenerate(SmallRun(dir.path(), 2));
+    static const int status = RunGenerate(SmallRun(dir.path(), 2), std::cerr);
     EXPECT_EQ(status, 0);
     return dir;
 }
@@ -91,16 +92,16 @@ TEST(Generate, SameSeedSameBytesWhateverTheThreads)
     TempDir one, three;
     GenerateOptions options = SmallRun(one.path(), 1);
     options.levels = {2, 3};
-    ASSERT_EQ(RunGenerate(options), 0);
+    ASSERT_EQ(RunGenerate(options, std::cerr), 0);
     options.outDirectory = three.path();
     options.jobs = 3;
-    ASSERT_EQ(RunGenerate(options), 0);
+    ASSERT_EQ(RunGenerate(options, std::cerr), 0);
     for (const char* name : {"gemiddeld.vdb", "moeilijk.vdb"}) EXPECT_EQ(ReadAll(one / name), ReadAll(three / name)) << name;
     EXPECT_FALSE(fs::exists(one / "makkelijk.vdb")) << "only the named levels are written";
     EXPECT_EQ(ReadAll(one / "moeilijk.vdb"), ReadAll(SmallFiles() / "moeilijk.vdb"));
 
     options.seed = 100;
-    ASSERT_EQ(RunGenerate(options), 0);
+    ASSERT_EQ(RunGenerate(options, std::cerr), 0);
     EXPECT_NE(ReadAll(three / "moeilijk.vdb"), ReadAll(one / "moeilijk.vdb"));
 }
 
@@ -110,12 +111,12 @@ TEST(Generate, SymmetricGivensAndMissingDirectory)
     GenerateOptions options = SmallRun(dir.path(), 2);
     options.levels = {1};
     options.symmetry = Symmetry::Rotate180;
-    ASSERT_EQ(RunGenerate(options), 0);
+    ASSERT_EQ(RunGenerate(options, std::cerr), 0);
     for (const PuzzleRecord& record : Records(ReadAll(dir / "makkelijk.vdb")))
         for (int cell = 0; cell < 81; ++cell) EXPECT_EQ(record.givens[cell] != 0, record.givens[80 - cell] != 0);
 
     options.outDirectory = dir / "missing";
-    EXPECT_EQ(RunGenerate(options), 1);
+    EXPECT_EQ(RunGenerate(options, std::cerr), 1);
 }
 
 // On a narrow terminal the progress bar keeps to one line: every redraw fits its width, so
@@ -359,7 +360,7 @@ TEST(Solve, OutputLinesCountsAndErrors)
 
 // Several threads print exactly what one prints: the same lines in the same order, the same
 // errors with the same line numbers, over more lines than one batch holds.
-TEST(RateAndSolve, ThreadsKeepTheOutputOfOne)
+TEST(Threads, RateAndSolveKeepTheOutputOfOne)
 {
     // 400 puzzles of every level, made once, over 5000 lines (two batches); under the
     // sanitizers a tenth of each, one batch still spread over the threads.
@@ -557,7 +558,7 @@ bool TemporaryFileAppears(int watch, pid_t writer)
 // SIGKILL at random moments, most of them once the write phase has begun: every file is
 // then the old one byte for byte, or a complete new one that passes check. The next run
 // clears the temporary files the killed ones left.
-TEST(Tool, KilledAtAnyMomentEveryFileIsOldOrCompleteNew)
+TEST(Files, KilledAtAnyMomentEveryFileIsOldOrCompleteNew)
 {
     TempDir dir;
     const char* names[] = {"makkelijk.vdb", "gemiddeld.vdb", "expert.vdb"};

@@ -108,7 +108,10 @@ protected:
     }
 };
 
-TEST_F(About, ShowsItsContentAndClosesEveryWay)
+// The tests that depend on the display scale: CTest runs the Scaled suites at every scale.
+using ScaledAbout = About;
+
+TEST_F(ScaledAbout, ShowsItsContentAndClosesEveryWay)
 {
     const std::vector<std::pair<const char*, std::function<void(QWidget*)>>> ways = {
         {"Escape", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }},

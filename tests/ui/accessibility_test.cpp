@@ -90,11 +90,14 @@ TEST_F(Accessibility, TheCurrentCellIsSelectedAndFocusedWithTheCanvas)
     EXPECT_FALSE(current->state().focused) << "focused only while the canvas has the focus";
 }
 
+// The tests that depend on the display scale: CTest runs the Scaled suites at every scale.
+using ScaledAccessibility = Accessibility;
+
 // Each cell's extent is its drawn box, at this run's display scale, as the canvas's own
 // picture of the empty board shows it: a grid line runs along the box's left and top edges
 // (every box's leading edges carry one), and the next line to the right and below comes
 // where the box ends.
-TEST_F(Accessibility, CellExtentsAreTheDrawnBoxes)
+TEST_F(ScaledAccessibility, CellExtentsAreTheDrawnBoxes)
 {
     QWidget* canvas = WidgetOf(boardCanvas);
     const QImage picture = CanvasPicture(boardCanvas);

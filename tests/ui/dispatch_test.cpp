@@ -204,9 +204,12 @@ TEST_F(Dispatch, DamagedFilesAreSaidAndTheOptionFollowsThePuzzleInPlay)
     EXPECT_EQ(titles.size(), 2u) << "both puzzles are drawn";
 }
 
+// The tests that depend on the display scale: CTest runs the Scaled suites at every scale.
+using ScaledDispatch = Dispatch;
+
 // A click anywhere in an option's 120 x 20 rectangle checks it, not only on its circle and
 // text: "Medium" at client (545, 68), right of its text, and at its corners.
-TEST_F(Dispatch, AClickAnywhereInAnOptionChecksIt)
+TEST_F(ScaledDispatch, AClickAnywhereInAnOptionChecksIt)
 {
     WritePuzzleFile(2, {SampleRecord()});
     StartPuzzle();
@@ -224,7 +227,7 @@ TEST_F(Dispatch, AClickAnywhereInAnOptionChecksIt)
 
 // Every control of the main window: kind, rectangle in logical units, text, in creation
 // order; and the fixed client area.
-TEST_F(Dispatch, MainWindowControlsAndClientArea)
+TEST_F(ScaledDispatch, MainWindowControlsAndClientArea)
 {
     enum Kind { Canvas, Option, Button, Label };
     struct Row {

@@ -16,7 +16,7 @@
 
 namespace {
 
-class BoardInput : public SampleGameTest {
+class ScaledBoardInput : public SampleGameTest {
 protected:
     void SetUp() override
     {
@@ -32,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(BoardInput, PointerMapsPixelsToCells)
+TEST_F(ScaledBoardInput, PointerMapsPixelsToCells)
 {
     const double scale = WidgetOf(boardCanvas)->devicePixelRatioF();
     struct Case { double scale; int px, py; CellNumber cell; };  // cell 0: ignored
@@ -62,7 +62,7 @@ TEST_F(BoardInput, PointerMapsPixelsToCells)
     if (ran == 0) GTEST_SKIP() << "no pointer cases at scale " << scale;
 }
 
-TEST_F(BoardInput, ArrowsWrapWithinRowAndColumn)
+TEST_F(ScaledBoardInput, ArrowsWrapWithinRowAndColumn)
 {
     struct Case { CellNumber from; int key; CellNumber to; };
     const Case table[] = {
@@ -79,7 +79,7 @@ TEST_F(BoardInput, ArrowsWrapWithinRowAndColumn)
     }
 }
 
-TEST_F(BoardInput, DigitsAndClearingKeys)
+TEST_F(ScaledBoardInput, DigitsAndClearingKeys)
 {
     gameState.selectedCell = 1;
     TypeText("7");
@@ -107,7 +107,7 @@ TEST_F(BoardInput, DigitsAndClearingKeys)
     }
 }
 
-TEST_F(BoardInput, TabVisitsEveryControlInCreationOrder)
+TEST_F(ScaledBoardInput, TabVisitsEveryControlInCreationOrder)
 {
     const WindowId order[] = {boardCanvas, levelOptions[1], levelOptions[2], levelOptions[3], levelOptions[4],
                               newPuzzleButton, checkButton, hintButton, showSolutionButton, aboutButton, boardCanvas};

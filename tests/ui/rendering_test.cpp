@@ -27,7 +27,7 @@ double ScaleOfThisRun()
     return factor ? std::atof(factor) : 1.0;
 }
 
-class Rendering : public SampleGameTest {
+class ScaledRendering : public SampleGameTest {
 protected:
     static QImage Picture() { return CanvasPicture(boardCanvas); }
     static QRgb At(int x, int y) { return Picture().pixel(x, y) | 0xFF000000u; }
@@ -48,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(Rendering, GeometryAtThisScale)
+TEST_F(ScaledRendering, GeometryAtThisScale)
 {
     const double scale = ScaleOfThisRun();
     const QImage picture = Picture();
@@ -98,7 +98,7 @@ TEST_F(Rendering, GeometryAtThisScale)
     }
 }
 
-TEST_F(Rendering, EmptyBoardShowsNoSelectionBeforeTheFirstPuzzle)
+TEST_F(ScaledRendering, EmptyBoardShowsNoSelectionBeforeTheFirstPuzzle)
 {
     gameState.selectedCell = 41;
     DrawBoard();
@@ -108,7 +108,7 @@ TEST_F(Rendering, EmptyBoardShowsNoSelectionBeforeTheFirstPuzzle)
     EXPECT_EQ(first, Picture());  // the same state draws the same picture
 }
 
-TEST_F(Rendering, BoxColoursFollowSelectionMarksAndKinds)
+TEST_F(ScaledRendering, BoxColoursFollowSelectionMarksAndKinds)
 {
     StartPuzzle();
     ASSERT_EQ(gameState.puzzleLoaded, 1);
@@ -132,7 +132,7 @@ TEST_F(Rendering, BoxColoursFollowSelectionMarksAndKinds)
     EXPECT_EQ(BoxColour(1), selected);
 }
 
-TEST_F(Rendering, DigitColoursFollowTheKindAlone)
+TEST_F(ScaledRendering, DigitColoursFollowTheKindAlone)
 {
     StartPuzzle();
     gameState.selectedCell = 81;
