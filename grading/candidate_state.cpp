@@ -220,7 +220,7 @@ void ReloadGridWithout(const CandidateGrid& saved, CellIndex cell)
     }
 }
 
-void PlaceDigit(CellIndex cell, int digit)
+void PlaceDigit(CellIndex cell, int digit, StepRecord* record)
 {
     // A cell or digit out of range would index past the tables: such a call changes nothing.
     if (cell < 0 || cell > 80 || digit < 1 || digit > 9) return;
@@ -232,7 +232,7 @@ void PlaceDigit(CellIndex cell, int digit)
     c.placed[cell] = static_cast<uint8_t>(digit);
     c.candidates[cell] = 0;
     RemoveFromPeers(cell, digit);
-    if (activeStepRecord) activeStepRecord->placements.push_back({cell, digit});
+    if (record) record->placements.push_back({cell, digit});
 
     // The digit leaves the cell's row, column and box: in each unit, the places of those
     // cells go. Places the digit did not hold are cleared all the same, which changes
@@ -261,7 +261,7 @@ void PlaceDigit(CellIndex cell, int digit)
     c.placedDigits[18 + b] |= static_cast<uint16_t>(1u << digit);
 }
 
-int RemoveCandidates(CellIndex cell, CandidateMask bits)
+int RemoveCandidates(CellIndex cell, CandidateMask bits, StepRecord* record)
 {
     // Only cells 0..80 and digits 1..9 exist; anything else is refused unchanged.
     if (cell < 0 || cell > 80 || (bits & ~allDigitsMask) != 0) return 0;
@@ -270,9 +270,8 @@ int RemoveCandidates(CellIndex cell, CandidateMask bits)
     if (removed == 0) return 0;
     mask = static_cast<CandidateMask>(mask & ~bits);
     ClearPositions(cell, removed);
-    if (activeStepRecord)
-        for (unsigned digits = removed; digits; digits &= digits - 1)
-            activeStepRecord->removals.push_back({cell, LowestBitIndex(digits)});
+    if (record)
+        for (unsigned digits = removed; digits; digits &= digits - 1) record->removals.push_back({cell, LowestBitIndex(digits)});
     return 1;
 }
 

@@ -38,11 +38,13 @@ void ReloadGridWithout(const CandidateGrid& saved, CellIndex cell);
 
 // Puts digit 1..9 in the cell and removes it from the cell's peers. It does not check that
 // the digit was a candidate; a cell outside 0..80 or a digit outside 1..9 changes nothing.
-void PlaceDigit(CellIndex cell, int digit);
+// With a step's record, the placement is added to its effects.
+void PlaceDigit(CellIndex cell, int digit, struct StepRecord* record = nullptr);
 
 // Clears `bits` from the cell's candidates. Returns 1 when any of them was a candidate.
-// A cell outside 0..80, or bits outside 1..9, are refused: 0, and nothing changes.
-int RemoveCandidates(CellIndex cell, CandidateMask bits);
+// A cell outside 0..80, or bits outside 1..9, are refused: 0, and nothing changes. With a
+// step's record, each candidate removed is added to its effects, digits in ascending order.
+int RemoveCandidates(CellIndex cell, CandidateMask bits, struct StepRecord* record = nullptr);
 
 // Sets a cell's candidates outright, for building hand-made grids (tests); keeps
 // digitPositions in step. The engine's own operations never need it.

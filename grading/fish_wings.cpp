@@ -10,7 +10,7 @@
 // leaves every other cell of the cover lines. Digits 1..9; for each digit rows as base
 // lines first, then columns; base sets in ascending numeric order. A base line without
 // the digit never belongs to a base set, and one with more than n cells never fits.
-int ApplyFish(int size)
+int ApplyFish(int size, StepRecord* record)
 {
     const GridGeometry& g = gridGeometry;
     for (int d = 1; d <= 9; ++d) {
@@ -30,10 +30,10 @@ int ApplyFish(int size)
                 ForEachMember(cover, [&](int m) {
                     const uint8_t* coverCells = g.unitCells[9 * (1 - orientation) + m];
                     for (int p = 0; p < 9; ++p)
-                        if (!(s & (1u << p))) removed |= RemoveCandidates(coverCells[p], bit);
+                        if (!(s & (1u << p))) removed |= RemoveCandidates(coverCells[p], bit, record);
                 });
                 if (removed) {
-                    if (StepRecord* record = PatternRecord()) {
+                    if (record) {
                         record->units.clear();
                         ForEachMember(s, [&](int k) { record->units.push_back(9 * orientation + k); });
                         record->baseLines = size;
@@ -50,20 +50,20 @@ int ApplyFish(int size)
 }
 
 // Removes `bits` from every cell of `targets`; returns 1 when any went.
-static int RemoveFromCells(CellSet targets, CandidateMask bits)
+static int RemoveFromCells(CellSet targets, CandidateMask bits, StepRecord* record)
 {
     int removed = 0;
     for (int base = 0; base < 128; base += 64) {
         for (uint64_t half = static_cast<uint64_t>(targets >> base); half; half &= half - 1)
-            removed |= RemoveCandidates(base + std::countr_zero(half), bits);
+            removed |= RemoveCandidates(base + std::countr_zero(half), bits, record);
     }
     return removed;
 }
 
 // Describes a wing in the step record, when one is being filled.
-static void RecordWing(CellIndex pivot, CellIndex pincer1, CellIndex pincer2, unsigned digit)
+static void RecordWing(CellIndex pivot, CellIndex pincer1, CellIndex pincer2, unsigned digit, StepRecord* record)
 {
-    if (StepRecord* record = PatternRecord()) {
+    if (record) {
         record->cells = {pivot, pincer1, pincer2};
         record->cellCandidates = {candidateGrid.candidates[pivot], candidateGrid.candidates[pincer1],
                                   candidateGrid.candidates[pincer2]};
@@ -75,7 +75,7 @@ static void RecordWing(CellIndex pivot, CellIndex pincer1, CellIndex pincer2, un
 // seen by the pivot. One of the pincers holds z, so z leaves every cell that sees both.
 // Pivots in ascending cell order; the first pincer in the pivot's peer order, then the
 // second pincer (fixed by its mask) in the same order.
-int ApplyXYWing()
+int ApplyXYWing(StepRecord* record)
 {
     const GridGeometry& g = gridGeometry;
     const CandidateMask* candidates = candidateGrid.candidates;
@@ -91,8 +91,8 @@ int ApplyXYWing()
             for (int j = 0; j < 20; ++j) {
                 const CellIndex p2 = g.peers[x][j];
                 if (static_cast<uint16_t>(candidates[p2]) != wanted) continue;
-                if (RemoveFromCells(g.peerSet[p1] & g.peerSet[p2], static_cast<CandidateMask>(z))) {
-                    RecordWing(x, p1, p2, z);
+                if (RemoveFromCells(g.peerSet[p1] & g.peerSet[p2], static_cast<CandidateMask>(z), record)) {
+                    RecordWing(x, p1, p2, z, record);
                     return 1;
                 }
             }
@@ -104,7 +104,7 @@ int ApplyXYWing()
 // XYZ-Wing: a pivot {a, b, z} with pincers {a, z} and {b, z} that it sees. One of the three
 // holds z, so z leaves every cell that sees all three. Pivots in ascending cell order; each
 // unordered pincer pair once, the first earlier in the pivot's peer order.
-int ApplyXYZWing()
+int ApplyXYZWing(StepRecord* record)
 {
     const GridGeometry& g = gridGeometry;
     const CandidateMask* candidates = candidateGrid.candidates;
@@ -120,8 +120,8 @@ int ApplyXYZWing()
                 const unsigned m2 = static_cast<uint16_t>(candidates[p2]);
                 if (CountBits(m2) != 2 || (m2 & ~pivotMask) != 0 || (m1 | m2) != pivotMask) continue;
                 const CellSet targets = g.peerSet[x] & g.peerSet[p1] & g.peerSet[p2];
-                if (RemoveFromCells(targets, static_cast<CandidateMask>(m1 & m2))) {
-                    RecordWing(x, p1, p2, m1 & m2);
+                if (RemoveFromCells(targets, static_cast<CandidateMask>(m1 & m2), record)) {
+                    RecordWing(x, p1, p2, m1 & m2, record);
                     return 1;
                 }
             }

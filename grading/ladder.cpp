@@ -7,34 +7,31 @@
 #include "grading/step_record.h"
 #include "grading/techniques.h"
 
-thread_local StepRecord* activeStepRecord = nullptr;
-
-static TechniqueCode TakeStep(int maxLevel)
+// The first technique in code order that makes progress, handed the record (or nullptr).
+static TechniqueCode TakeStep(int maxLevel, StepRecord* record)
 {
-    if (ApplyNakedSingles()) return 1;
-    if (ApplyHiddenSingle()) return 2;
+    if (ApplyNakedSingles(record)) return 1;
+    if (ApplyHiddenSingle(record)) return 2;
     if (maxLevel < 2) return 0;
-    if (ApplyPointingBoxLine()) return 3;
-    if (ApplyNakedSubset(2)) return 4;
-    if (ApplyHiddenSubset(2)) return 5;
+    if (ApplyPointingBoxLine(record)) return 3;
+    if (ApplyNakedSubset(2, record)) return 4;
+    if (ApplyHiddenSubset(2, record)) return 5;
     if (maxLevel < 3) return 0;
-    if (ApplyNakedSubset(3)) return 6;
-    if (ApplyHiddenSubset(3)) return 7;
-    if (ApplyFish(2)) return 8;
-    if (ApplyFish(3)) return 9;
+    if (ApplyNakedSubset(3, record)) return 6;
+    if (ApplyHiddenSubset(3, record)) return 7;
+    if (ApplyFish(2, record)) return 8;
+    if (ApplyFish(3, record)) return 9;
     if (maxLevel < 4) return 0;
-    if (ApplyXYWing()) return 10;
-    if (ApplyXYZWing()) return 11;
+    if (ApplyXYWing(record)) return 10;
+    if (ApplyXYZWing(record)) return 11;
     return 0;
 }
 
 TechniqueCode TechniqueStep(int maxLevel, StepRecord* record)
 {
-    if (!record) return TakeStep(maxLevel);
+    if (!record) return TakeStep(maxLevel, nullptr);
     *record = StepRecord{};
-    activeStepRecord = record;
-    record->technique = TakeStep(maxLevel);
-    activeStepRecord = nullptr;
+    record->technique = TakeStep(maxLevel, record);
     return record->technique;
 }
 

@@ -8,7 +8,7 @@
 // A naked single is a cell with one candidate left. One pass places them all in ascending
 // cell order; a placement takes effect at once, so a later cell that it leaves with a
 // single candidate is placed in the same pass, an earlier one in the next.
-int ApplyNakedSingles()
+int ApplyNakedSingles(StepRecord* record)
 {
     const CandidateMask* candidates = candidateGrid.candidates;
     CellSet singles = SingleCandidateCells(candidates);
@@ -19,19 +19,19 @@ int ApplyNakedSingles()
         // An earlier placement of this pass may have taken the cell's last candidate.
         const unsigned mask = static_cast<uint16_t>(candidates[x]);
         if (!IsSingleBit(mask)) continue;
-        PlaceDigit(x, LowestBitIndex(mask));
+        PlaceDigit(x, LowestBitIndex(mask), record);
         progress = 1;
         // Cells after x that this placement left with one candidate join the pass.
         singles = SingleCandidateCells(candidates) & ~((CellSet{2} << x) - 1);
     }
-    if (StepRecord* record = PatternRecord())
+    if (record)
         for (const Placement& placement : record->placements) record->cells.push_back(placement.cell);
     return progress;
 }
 
 // A hidden single is a digit with one possible cell in a unit. Units are searched 0..26 and
 // digits 1..9 within each unit; the first one found is placed.
-int ApplyHiddenSingle()
+int ApplyHiddenSingle(StepRecord* record)
 {
     for (Unit u = 0; u < 27; ++u) {
         const unsigned singles = SingleBitEntries(candidateGrid.digitPositions[u]);
@@ -39,8 +39,8 @@ int ApplyHiddenSingle()
         const int digit = LowestBitIndex(singles);
         const int position = LowestBitIndex(candidateGrid.digitPositions[u][digit]);
         const CellIndex cell = gridGeometry.unitCells[u][position];
-        PlaceDigit(cell, digit);
-        if (StepRecord* record = PatternRecord()) {
+        PlaceDigit(cell, digit, record);
+        if (record) {
             record->units = {u};
             record->cells = {cell};
             record->digits = static_cast<CandidateMask>(1 << digit);
@@ -51,11 +51,11 @@ int ApplyHiddenSingle()
 }
 
 // Removes `bit` from the cells of unit u that lie outside box b; returns 1 when any went.
-static int RemoveFromLineOutsideBox(Unit u, int b, CandidateMask bit)
+static int RemoveFromLineOutsideBox(Unit u, int b, CandidateMask bit, StepRecord* record)
 {
     int removed = 0;
     for (uint8_t cell : gridGeometry.unitCells[u])
-        if (gridGeometry.boxOf[cell] != b) removed |= RemoveCandidates(cell, bit);
+        if (gridGeometry.boxOf[cell] != b) removed |= RemoveCandidates(cell, bit, record);
     return removed;
 }
 
@@ -66,7 +66,7 @@ static int RemoveFromLineOutsideBox(Unit u, int b, CandidateMask bit)
 // Box-line reduction, tried only when no pointing pattern removed anything: when a digit's
 // candidates inside a row or column all lie in one box, the digit leaves the rest of that
 // box. Rows then columns (units 0..17), digits 1..9.
-int ApplyPointingBoxLine()
+int ApplyPointingBoxLine(StepRecord* record)
 {
     const GridGeometry& g = gridGeometry;
     const CandidateMask* candidates = candidateGrid.candidates;
@@ -94,7 +94,7 @@ int ApplyPointingBoxLine()
                 const int i = (rowDigits[0] & bit) ? 0 : (rowDigits[1] & bit) ? 1 : 2;
                 const Unit row = g.rowOf[cells[3 * i]];
                 if (candidateGrid.digitPositions[row][d] & ~boxInRow &&
-                    RemoveFromLineOutsideBox(row, b, static_cast<CandidateMask>(bit))) {
+                    RemoveFromLineOutsideBox(row, b, static_cast<CandidateMask>(bit), record)) {
                     removed = 1;
                     lines[lineCount++] = row;
                 }
@@ -103,13 +103,13 @@ int ApplyPointingBoxLine()
                 const int i = (columnDigits[0] & bit) ? 0 : (columnDigits[1] & bit) ? 1 : 2;
                 const Unit column = 9 + g.columnOf[cells[i]];
                 if (candidateGrid.digitPositions[column][d] & ~boxInColumn &&
-                    RemoveFromLineOutsideBox(column, b, static_cast<CandidateMask>(bit))) {
+                    RemoveFromLineOutsideBox(column, b, static_cast<CandidateMask>(bit), record)) {
                     removed = 1;
                     lines[lineCount++] = column;
                 }
             }
             if (removed) {
-                if (StepRecord* record = PatternRecord()) {
+                if (record) {
                     record->units.assign({18 + b});
                     record->units.insert(record->units.end(), lines, lines + lineCount);
                     record->digits = static_cast<CandidateMask>(bit);
@@ -135,10 +135,10 @@ int ApplyPointingBoxLine()
             int removed = 0;
             for (uint8_t cell : g.unitCells[18 + b]) {
                 const bool onLine = u < 9 ? g.rowOf[cell] == u : g.columnOf[cell] == u - 9;
-                if (!onLine) removed |= RemoveCandidates(cell, static_cast<CandidateMask>(bit));
+                if (!onLine) removed |= RemoveCandidates(cell, static_cast<CandidateMask>(bit), record);
             }
             if (removed) {
-                if (StepRecord* record = PatternRecord()) {
+                if (record) {
                     record->units = {u, 18 + b};
                     record->boxLine = true;
                     record->digits = static_cast<CandidateMask>(bit);

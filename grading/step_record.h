@@ -1,6 +1,6 @@
-// What one ladder step did: the technique, the pattern it found and its effects. The
-// engine fills a record only while a caller has handed one to TechniqueStep; rating
-// without one pays a test per placement and removal (about 3 %, measured).
+// What one ladder step did: the technique, the pattern it found and its effects. A caller
+// hands a record to TechniqueStep, which hands it on to the technique and through it to
+// PlaceDigit and RemoveCandidates; rating without one passes nullptr all the way.
 #pragma once
 
 #include <vector>
@@ -40,8 +40,3 @@ struct StepRecord {
     std::vector<Removal> removals;
 };
 
-// The record being filled by the step under way on this thread, or nullptr.
-extern thread_local StepRecord* activeStepRecord;
-
-// For the techniques: the record to describe the pattern in, when one is being filled.
-inline StepRecord* PatternRecord() { return activeStepRecord; }

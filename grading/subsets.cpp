@@ -6,9 +6,8 @@
 #include "grading/candidate_state.h"
 
 // Describes a subset pattern in the step record, when one is being filled.
-static void RecordSubset(Unit u, unsigned positions, unsigned digits)
+static void RecordSubset(Unit u, unsigned positions, unsigned digits, StepRecord* record)
 {
-    StepRecord* record = PatternRecord();
     if (!record) return;
     record->units = {u};
     record->cells.clear();
@@ -21,7 +20,7 @@ static void RecordSubset(Unit u, unsigned positions, unsigned digits)
 // unit, position sets in ascending numeric order. A cell with more candidates than the
 // size can never be a member, and a placed cell drops the set, so only the sets of
 // unplaced cells with at most `size` candidates are looked at.
-int ApplyNakedSubset(int size)
+int ApplyNakedSubset(int size, StepRecord* record)
 {
     const CandidateMask* candidates = candidateGrid.candidates;
     uint16_t pools[27];
@@ -35,8 +34,8 @@ int ApplyNakedSubset(int size)
             if (CountBits(digits) != size) return false;
             int removed = 0;
             for (int j = 0; j < 9; ++j)
-                if (!(s & (1u << j))) removed |= RemoveCandidates(cells[j], static_cast<CandidateMask>(digits));
-            if (removed) RecordSubset(u, s, digits);
+                if (!(s & (1u << j))) removed |= RemoveCandidates(cells[j], static_cast<CandidateMask>(digits), record);
+            if (removed) RecordSubset(u, s, digits, record);
             return removed != 0;
         });
         if (found) return 1;
@@ -48,7 +47,7 @@ int ApplyNakedSubset(int size)
 // unit are exactly `size` cells: every other digit leaves those cells. Units 0..26; within
 // a unit, digit sets in ascending numeric order (bit k of a set stands for digit k + 1).
 // A digit with more possible cells than the size can never be a member.
-int ApplyHiddenSubset(int size)
+int ApplyHiddenSubset(int size, StepRecord* record)
 {
     const CandidateMask* candidates = candidateGrid.candidates;
     for (Unit u = 0; u < 27; ++u) {
@@ -63,9 +62,9 @@ int ApplyHiddenSubset(int size)
             int removed = 0;
             ForEachMember(positions, [&](int j) {
                 const CellIndex x = cells[j];
-                removed |= RemoveCandidates(x, static_cast<CandidateMask>(candidates[x] & ~digitMask));
+                removed |= RemoveCandidates(x, static_cast<CandidateMask>(candidates[x] & ~digitMask), record);
             });
-            if (removed) RecordSubset(u, positions, digitMask);
+            if (removed) RecordSubset(u, positions, digitMask, record);
             return removed != 0;
         });
         if (found) return 1;

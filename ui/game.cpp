@@ -4,6 +4,7 @@
 #include "board/player_aids.h"
 #include "board/puzzle_start.h"
 #include "grading/grid_geometry.h"
+#include "grading/random_grid.h"
 #include "platform/random.h"
 #include "ui/about_dialog.h"
 #include "ui/board_input.h"
