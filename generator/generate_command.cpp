@@ -72,13 +72,11 @@ int RunGenerate(const GenerateOptions& options, std::ostream& err)
     // Another writer of the folder finishes first; then every file is replaced at once.
     std::vector<std::string> paths;
     for (const FileToWrite& file : files) paths.push_back(file.path);
-    const FolderWriteLock lock(FoldersOfFiles(options.outDirectory, paths),
-                               [&] { err << WaitingForWriterMessage(options.outDirectory) << std::flush; });
-    if (!lock.Problem().empty()) {
-        err << "vakidogenerator: " << lock.Problem() << "; no file was changed\n";
+    const auto lock = LockOutputFolder(options.outDirectory, paths, err);
+    if (!lock->Problem().empty()) {
+        err << "vakidogenerator: " << lock->Problem() << "; no file was changed\n";
         return 1;
     }
-    RemoveStaleTemporaryFiles(options.outDirectory);
     BeginWritingFiles();
     const ReplaceOutcome written = ReplaceFiles(files);
     for (size_t i = 0; i < files.size(); ++i) {

@@ -66,13 +66,11 @@ int RunImport(const ImportOptions& options, std::istream& standardInput, std::os
     // now is what the new files extend.
     std::vector<std::string> levelPaths;
     for (int level = 1; level <= 4; ++level) levelPaths.push_back(options.outDirectory + "/" + LevelInfoOf(level).fileName);
-    const FolderWriteLock lock(FoldersOfFiles(options.outDirectory, levelPaths),
-                               [&] { err << WaitingForWriterMessage(options.outDirectory) << std::flush; });
-    if (!lock.Problem().empty()) {
-        err << "vakidogenerator: " << lock.Problem() << "; nothing was imported\n";
+    const auto lock = LockOutputFolder(options.outDirectory, levelPaths, err);
+    if (!lock->Problem().empty()) {
+        err << "vakidogenerator: " << lock->Problem() << "; nothing was imported\n";
         return 1;
     }
-    RemoveStaleTemporaryFiles(options.outDirectory);
     LevelFile files[5];
     std::set<std::string> seen;
     for (int level = 1; level <= 4; ++level) {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ostream>
 
 #include "platform/files.h"
 
@@ -19,7 +20,13 @@ std::string CheckOutputDirectory(const std::string& directory)
     return {};
 }
 
-std::string WaitingForWriterMessage(const std::string& directory)
+std::unique_ptr<FolderWriteLock> LockOutputFolder(const std::string& directory, const std::vector<std::string>& paths,
+                                                  std::ostream& err)
 {
-    return "vakidogenerator: another vakidogenerator is writing to " + directory + "; waiting for it to finish...\n";
+    auto lock = std::make_unique<FolderWriteLock>(FoldersOfFiles(directory, paths), [&] {
+        err << "vakidogenerator: another vakidogenerator is writing to " << directory << "; waiting for it to finish...\n"
+            << std::flush;
+    });
+    if (lock->Problem().empty()) RemoveStaleTemporaryFiles(directory);
+    return lock;
 }
