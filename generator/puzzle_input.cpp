@@ -78,6 +78,24 @@ LineEnd ReadTextLine(std::streambuf& in, std::string& line, size_t longest)
 {
     using traits = std::char_traits<char>;
     line.clear();
+    if (auto* file = dynamic_cast<InputFileBuffer*>(&in)) {
+        // A file's buffer is searched for the line's end and taken a piece at a time.
+        while (!traits::eq_int_type(file->sgetc(), traits::eof())) {
+            const std::string_view buffered = file->Buffered();
+            size_t end = 0;
+            while (end < buffered.size() && buffered[end] != '\n' && buffered[end] != '\r') ++end;
+            if (line.size() + end > longest) return LineEnd::TooLong;
+            line.append(buffered.data(), end);
+            if (end == buffered.size()) {
+                file->Take(end);
+                continue;
+            }
+            file->Take(end + 1);
+            if (buffered[end] == '\r' && traits::eq_int_type(file->sgetc(), '\n')) file->sbumpc();
+            return LineEnd::Line;
+        }
+        return line.empty() ? LineEnd::End : LineEnd::Line;
+    }
     for (;;) {
         const auto c = in.sbumpc();
         if (traits::eq_int_type(c, traits::eof())) return line.empty() ? LineEnd::End : LineEnd::Line;

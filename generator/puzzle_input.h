@@ -33,6 +33,10 @@ public:
     InputFileBuffer(const InputFileBuffer&) = delete;
     InputFileBuffer& operator=(const InputFileBuffer&) = delete;
     int Error() const { return error_; }
+    // What is read in and not taken yet, and taking `count` bytes of it: a line is taken in
+    // pieces rather than byte by byte.
+    std::string_view Buffered() const { return {gptr(), static_cast<size_t>(egptr() - gptr())}; }
+    void Take(size_t count) { gbump(static_cast<int>(count)); }
 
 protected:
     int_type underflow() override;

@@ -108,8 +108,9 @@ int RunRate(const std::vector<std::string>& files, std::istream& standardInput, 
                                                recordSteps ? &steps : nullptr);
         const std::string unrated = rating.hardest == 0 ? WhyUnrated(grid, rating) : std::string();
         // A grid with no solution: the explanation ends where the steps first show it.
-        const Contradiction& contradiction = rating.contradiction;
-        const bool impossible = unrated == "no solution" && contradiction.found;
+        const Contradiction contradiction =
+            unrated == "no solution" && recordSteps ? FirstContradiction(grid, maxLevel) : Contradiction{};
+        const bool impossible = contradiction.found;
         if (json) {
             nlohmann::ordered_json object = JsonOf(puzzle, rating, steps);
             if (!unrated.empty()) object["error"] = unrated;

@@ -58,14 +58,12 @@ Contradiction FindContradiction()
     return found;
 }
 
-// The ladder from the grid as it stands, once loaded. With steps recorded, it also watches
-// for the first sign that the grid has no solution.
+// The ladder from the grid as it stands, once loaded.
 static PuzzleRating RateFromHere(int maxLevel, std::vector<TechniqueCode>* stepCodes, std::vector<StepRecord>* steps)
 {
     PuzzleRating rating;
     StepRecord record;
     TechniqueCode hardest = 0;
-    if (steps) rating.contradiction = FindContradiction();
     // On a complete grid the ladder can only answer 0, so the rating stops there without
     // running every technique once more.
     for (TechniqueCode code;
@@ -73,13 +71,7 @@ static PuzzleRating RateFromHere(int maxLevel, std::vector<TechniqueCode>* stepC
         ++rating.steps;
         if (code > hardest) hardest = code;
         if (stepCodes) stepCodes->push_back(code);
-        if (steps) {
-            steps->push_back(record);
-            if (!rating.contradiction.found) {
-                rating.contradiction = FindContradiction();
-                rating.contradiction.afterStep = rating.steps;
-            }
-        }
+        if (steps) steps->push_back(record);
     }
     if (candidateGrid.placedCount == 81) rating.hardest = hardest;
     rating.emptyCells = 81 - candidateGrid.placedCount;
@@ -96,9 +88,21 @@ PuzzleRating RatePuzzle(const uint8_t givens[81], int maxLevel, std::vector<Tech
         PuzzleRating conflict;
         conflict.conflict = true;
         conflict.emptyCells = 81;
+        std::memcpy(conflict.placed, candidateGrid.placed, sizeof conflict.placed);
         return conflict;
     }
     return RateFromHere(maxLevel, stepCodes, steps);
+}
+
+Contradiction FirstContradiction(const uint8_t givens[81], int maxLevel)
+{
+    if (!LoadGrid(givens)) return {};
+    Contradiction found = FindContradiction();
+    for (int steps = 1; !found.found && candidateGrid.placedCount < 81 && TechniqueStep(maxLevel) != 0; ++steps) {
+        found = FindContradiction();
+        found.afterStep = steps;
+    }
+    return found;
 }
 
 PuzzleRating RateLoadedGrid(int maxLevel) { return RateFromHere(maxLevel, nullptr, nullptr); }

@@ -27,15 +27,17 @@ struct Contradiction {
 // candidate, in cell order, else the first unit and digit with no place.
 Contradiction FindContradiction();
 
+// Rates the givens as RatePuzzle does, looking after each step for the first sign that the
+// grid has no solution; the steps are the rating's. Asked only of a grid known to have no
+// solution, so that ratings do not pay for the search.
+Contradiction FirstContradiction(const uint8_t givens[81], int maxLevel = 4);
+
 struct PuzzleRating {
     TechniqueCode hardest = 0;  // the hardest code used; 0 when the ladder could not finish
     int steps = 0;              // the number of steps taken
     int emptyCells = 0;         // cells still empty where the ladder stopped (81 when the givens conflict)
-    uint8_t placed[81] = {};    // the grid where the ladder stopped: the givens and every digit it placed
+    uint8_t placed[81];         // the grid where the ladder stopped: the givens and every digit it placed
     bool conflict = false;      // the givens rule each other out
-    // With steps recorded: where the steps first show that the grid has no solution. The
-    // ladder itself goes on as ever; only an explanation stops there.
-    Contradiction contradiction;
 };
 
 // Loads the givens (81 bytes, 0 = empty) and repeats TechniqueStep(maxLevel) until it
