@@ -54,16 +54,16 @@ soak: build
 # libFuzzer over every target, one at a time on every core (libFuzzer's fork mode: JOBS
 # workers share the target's corpus), each until its coverage has stopped growing for two
 # minutes and it has made its goal of runs, or for FUZZ_SECONDS (ten minutes); fuzz/run.sh
-# prints each one's runs, edges and time. The goals: ten million runs for the readers and
-# check, two million for the targets that rate and import (FUZZ_RUNS=N sets one goal for
-# all). New inputs land in $(FUZZ_BUILD)/corpus/<target>, the saved seeds are fuzz/corpus/<target>.
+# prints each one's runs, edges and time. The goals: ten million runs for the file reader,
+# the line reader and check; two million for the text reader, which opens a real file every
+# run, and for the targets that rate and import (FUZZ_RUNS=N sets one goal for all). New inputs land in $(FUZZ_BUILD)/corpus/<target>, the saved seeds are fuzz/corpus/<target>.
 FUZZ_TARGETS = puzzle_reader puzzle_lines text_lines check_file record_check rate_lines import_lines
 fuzz: deps
 	CC=clang CXX=clang++ cmake $(call generator,$(FUZZ_BUILD)) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVAKIDO_GUI=OFF \
 	  -DVAKIDO_FUZZ=ON -DVAKIDO_BENCHMARKS=OFF -DVAKIDO_PUZZLE_FILES=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzzer)
 	for target in $(FUZZ_TARGETS); do \
-	  case $$target in rate_lines|import_lines|record_check) goal=2000000;; *) goal=10000000;; esac; \
+	  case $$target in rate_lines|import_lines|record_check|text_lines) goal=2000000;; *) goal=10000000;; esac; \
 	  goal=$${FUZZ_RUNS:-$$goal}; \
 	  fuzz/run.sh $(FUZZ_BUILD)/bin/$${target}_fuzzer $(FUZZ_BUILD)/corpus/$$target fuzz/corpus/$$target \
 	    $(FUZZ_BUILD)/$$target.log $(JOBS) $$goal 120 $(FUZZ_SECONDS) || exit 1; \
