@@ -13,9 +13,9 @@ namespace {
 // A record as a person counts it, and as the game's title shows it: the first is #1.
 std::string Number(int64_t index) { return std::to_string(index + 1).insert(0, 1, '#'); }
 
-std::string Puzzles(int64_t count) { return std::to_string(count) + (count == 1 ? " puzzle" : " puzzles"); }
-
 }  // namespace
+
+std::string PuzzlesText(int64_t count) { return std::to_string(count) + (count == 1 ? " puzzle" : " puzzles"); }
 
 int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostream& err)
 {
@@ -52,7 +52,7 @@ int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostr
         }
         ClosePuzzleFile(opened.file);
         if (firstProblem.empty()) {
-            out << path << ": OK: level " << level << ", " << Puzzles(opened.count) << "\n";
+            out << path << ": OK: level " << level << ", " << PuzzlesText(opened.count) << "\n";
         } else {
             out << path << ": FAILED: " << (bad > 0 ? std::to_string(bad) + " bad record(s), first " : "") << firstProblem << "\n";
             status = 1;

@@ -42,6 +42,9 @@ struct ImportOptions {
 // go to `err` as FILE:LINE: reason. 0 when nothing was rejected, 1 when something was.
 int RunImport(const ImportOptions& options, std::istream& standardInput, std::ostream& out, std::ostream& err);
 
+// A count of puzzles as every report of the tool says it: "1 puzzle", "4 puzzles".
+std::string PuzzlesText(int64_t count);
+
 int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
 int RunDump(const std::string& file, std::ostream& out, std::ostream& err);
 int RunBench(int count, int jobs, std::ostream& out);

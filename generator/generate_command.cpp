@@ -82,7 +82,7 @@ int RunGenerate(const GenerateOptions& options, std::ostream& err)
     for (size_t i = 0; i < files.size(); ++i) {
         if (!written.problems[i].empty()) err << "vakidogenerator: " << written.problems[i] << "\n";
         else if (!written.changedNothing && !options.quiet)
-            err << "wrote " << files[i].path << " (" << options.count << (options.count == 1 ? " puzzle)\n" : " puzzles)\n");
+            err << "wrote " << files[i].path << " (" << PuzzlesText(options.count) << ")\n";
     }
     if (!written.Succeeded() && written.changedNothing) err << "vakidogenerator: no file was changed\n";
     FilesWritten();

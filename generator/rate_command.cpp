@@ -73,12 +73,13 @@ std::string Dump(const nlohmann::ordered_json& object)
 }
 
 // Why the ladder gave no rating: the givens conflict, the puzzle has no solution or more
-// than one, or the ladder stops with cells still empty (within --max-level, or for good).
-std::string WhyUnrated(const uint8_t grid[81], const PuzzleRating& rating)
+// than one (`solutions`, counted up to 2), or the ladder stops with cells still empty
+// (within --max-level, or for good).
+std::string WhyUnrated(const PuzzleRating& rating, int solutions)
 {
     if (rating.conflict) return "givens in conflict";
     const std::string stops = "the ladder stops with " + std::to_string(rating.emptyCells) + " cell(s) empty";
-    switch (CountSolutions(grid, 2)) {
+    switch (solutions) {
     case 0: return "no solution";
     case 1: return stops;
     default: return "more than one solution; " + stops;
@@ -106,10 +107,12 @@ int RunRate(const std::vector<std::string>& files, std::istream& standardInput, 
         thread_local std::vector<StepRecord> steps;
         const PuzzleRating rating = RatePuzzle(grid, maxLevel, format == RateFormat::Steps ? &codes : nullptr,
                                                recordSteps ? &steps : nullptr);
-        const std::string unrated = rating.hardest == 0 ? WhyUnrated(grid, rating) : std::string();
+        const bool unratedGrid = rating.hardest == 0 && !rating.conflict;
+        const int solutions = unratedGrid ? CountSolutions(grid, 2) : 1;
+        const std::string unrated = rating.hardest == 0 ? WhyUnrated(rating, solutions) : std::string();
         // A grid with no solution: the explanation ends where the steps first show it.
         const Contradiction contradiction =
-            unrated == "no solution" && recordSteps ? FirstContradiction(grid, maxLevel) : Contradiction{};
+            unratedGrid && solutions == 0 && recordSteps ? FirstContradiction(grid, maxLevel) : Contradiction{};
         const bool impossible = contradiction.found;
         if (json) {
             nlohmann::ordered_json object = JsonOf(puzzle, rating, steps);

@@ -101,12 +101,7 @@ std::string RecordDigitsProblem(const PuzzleRecord& record)
     return {};
 }
 
-bool IsPlayableRecord(const PuzzleRecord& record)
-{
-    for (int cell = 0; cell < 81; ++cell)
-        if (record.givens[cell] > 9 || record.solution[cell] < 1 || record.solution[cell] > 9) return false;
-    return true;
-}
+bool IsPlayableRecord(const PuzzleRecord& record) { return RecordDigitsProblem(record).empty(); }
 
 int64_t ReadRandomPuzzle(PuzzleFile file, PuzzleRecord& record)
 {
@@ -151,7 +146,7 @@ JudgedPuzzleFile JudgePuzzleFile(const std::string& path)
         judged.file = noPuzzleFile;
         return judged;
     }
-    judged.count = PuzzleCount(judged.file);
+    judged.count = judged.header.recordCount;
     judged.whole = WholePuzzleCount(judged.file);
     if (held < puzzleHeaderSize)
         judged.countProblem = "the file ends inside its header, after " + std::to_string(held) + " of 16 bytes";
