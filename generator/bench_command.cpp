@@ -1,12 +1,15 @@
 // `vakidogenerator bench`: how fast puzzles are made, raw and per level, on one thread and
-// on several, and which hardest techniques the kept puzzles of each level need.
+// on several, which hardest techniques the kept puzzles of each level need, and how their
+// path scores compare from level to level.
 #include <chrono>
 #include <iomanip>
 #include <map>
 #include <ostream>
 
 #include "generator/commands.h"
+#include "generator/level_stats.h"
 #include "grading/technique_codes.h"
+#include "puzzles/levels.h"
 #include "solver/exact_solver.h"
 
 namespace {
@@ -18,10 +21,8 @@ double SecondsSince(Clock::time_point start) { return std::chrono::duration<doub
 // "naked triple 47 %, X-Wing 35 %, ..." over the hardest techniques of the puzzles.
 std::string Mix(const std::vector<PuzzleRecord>& puzzles)
 {
-    std::map<int, int> byCode;
-    for (const PuzzleRecord& record : puzzles) ++byCode[record.hardestTechnique];
     std::string text;
-    for (const auto& [code, count] : byCode) {
+    for (const auto& [code, count] : HardestMix(puzzles)) {
         if (!text.empty()) text += ", ";
         text += std::string(TechniqueName(code)) + " " + std::to_string((100 * count + puzzles.size() / 2) / puzzles.size()) + " %";
     }
@@ -44,12 +45,14 @@ int RunBench(int count, int jobs, std::ostream& out)
     out << "raw (fill, dig, rate), 1 thread: " << rawCount / SecondsSince(rawStart) << " puzzles/s (" << unique << " of "
         << rawCount << " within the given range)\n";
 
+    std::vector<int> scores[5];
     for (int level = 1; level <= 4; ++level) {
         std::vector<PuzzleRecord> kept;
         for (int threads : {1, jobs}) {
             const auto start = Clock::now();
             const LevelOutcome outcome =
-                MakeLevel(7, LevelRequest{level, count, DefaultGivenRange(level)}, Symmetry::None, threads, never, nullptr);
+                MakeLevel(7, LevelRequest{level, count, DefaultGivenRange(level), DefaultScoreRange(level)},
+                          Symmetry::None, threads, never, nullptr);
             kept = outcome.records;
             const double seconds = SecondsSince(start);
             // The attempts the puzzles took, and those made: attempts run in batches side by
@@ -60,13 +63,24 @@ int RunBench(int count, int jobs, std::ostream& out)
             if (jobs == 1) break;
         }
         out << "level " << level << " mix: " << Mix(kept) << "\n";
+        scores[level] = PathScores(kept);
+        const Quartiles quartiles = QuartilesOf(scores[level]);
+        out << "level " << level << " path score quartiles: " << quartiles.lower << " / " << quartiles.median << " / "
+            << quartiles.upper << ", mean givens " << std::setprecision(1) << MeanGivens(kept) << std::setprecision(0)
+            << "\n";
         if (level >= 3) {
             // The same level by blind digging alone, to compare the mix with.
-            LevelRequest blind{level, std::max(1, count / 4), DefaultGivenRange(level)};
+            LevelRequest blind{level, std::max(1, count / 4), DefaultGivenRange(level), ScoreRange{}};
             blind.targeted = false;
             out << "level " << level << " mix by blind digging (" << blind.count
                 << " puzzles): " << Mix(MakeLevel(7, blind, Symmetry::None, jobs, never, nullptr).records) << "\n";
         }
     }
+    // The chance that a puzzle of a level scores above one of the level below, ties counting half.
+    out << "chance higher:" << std::setprecision(2);
+    for (int level = 2; level <= 4; ++level)
+        out << (level > 2 ? "," : "") << " " << LevelInfoOf(level).name << " over " << LevelInfoOf(level - 1).name << " "
+            << ChanceHigher(scores[level], scores[level - 1]);
+    out << "\n";
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "generator/commands.h"
 #include "generator/puzzle_input.h"
 #include "generator/record_check.h"
+#include "grading/ladder.h"
 #include "grading/technique_codes.h"
 
 namespace {
@@ -78,9 +79,12 @@ int RunDump(const std::string& path, std::ostream& out, std::ostream& err)
             err << path << ": " << Number(i) << ": " << problem << " (shown as ?)\n";
             status = 1;
         }
+        // The path score, as the ladder rates the givens now; "-" when it cannot finish them.
+        const PuzzleRating rating = RatePuzzle(record.givens);
         out << Number(i) << ' ' << GridText(record.givens) << ' ' << GridText(record.solution) << ' '
-            << int(record.givenCount) << ' ' << int(record.hardestTechnique) << ' ' << TechniqueName(record.hardestTechnique)
-            << "\n";
+            << int(record.givenCount) << ' ' << int(record.hardestTechnique) << ' '
+            << (rating.hardest == 0 ? std::string("-") : std::to_string(rating.score)) << ' '
+            << TechniqueName(record.hardestTechnique) << "\n";
     }
     if (!opened.countProblem.empty()) {
         err << path << ": " << opened.countProblem << "\n";

@@ -18,6 +18,7 @@ struct GenerateOptions {
     int jobs = 0;                            // 0: one per processor
     Symmetry symmetry = Symmetry::None;
     GivenRange givens[5] = {{}, DefaultGivenRange(1), DefaultGivenRange(2), DefaultGivenRange(3), DefaultGivenRange(4)};
+    ScoreRange scores[5] = {{}, DefaultScoreRange(1), DefaultScoreRange(2), DefaultScoreRange(3), DefaultScoreRange(4)};
     bool quiet = false;
 };
 

@@ -48,7 +48,8 @@ int RunGenerate(const GenerateOptions& options, std::ostream& err)
     for (int level : levels) {
         const GivenRange range = options.givens[level];
         ProgressBar bar(LevelInfoOf(level).name, options.count, showProgress);
-        const LevelRequest request{level, options.count, range};
+        const ScoreRange scores = options.scores[level];
+        const LevelRequest request{level, options.count, range, scores};
         const LevelOutcome outcome = MakeLevel(seed, request, options.symmetry, jobs, InterruptWhileWriting(),
                                                [&](int kept, uint64_t) { bar.Update(kept); });
         bar.Finish();
@@ -56,13 +57,15 @@ int RunGenerate(const GenerateOptions& options, std::ostream& err)
             err << "vakidogenerator: warning: " << outcome.refused << " " << LevelInfoOf(level).name
                       << " puzzle(s) failed their check and were left out (first: " << outcome.firstRefusal << ")\n";
         if (outcome.gaveUp) {
-            const std::string rangeText = std::to_string(range.min) + "-" + std::to_string(range.max);
+            const std::string rangeText = std::to_string(range.min) + "-" + std::to_string(range.max) +
+                                          " givens and a path score of " + std::to_string(scores.min) + "-" +
+                                          std::to_string(scores.max);
             err << "vakidogenerator: gave up on " << LevelInfoOf(level).name << ": "
                       << (outcome.records.empty() ? "no puzzle"
                                                   : "only " + std::to_string(outcome.records.size()) + " of " +
                                                         std::to_string(options.count) + " distinct puzzles")
-                      << " with " << rangeText << " givens in " << outcome.attempts << " attempts; widen "
-                      << GivenRangeOption(level) << (outcome.records.empty() ? "" : " or ask for fewer with --count")
+                      << " with " << rangeText << " in " << outcome.attempts << " attempts; widen "
+                      << GivenRangeOption(level) << " or " << ScoreRangeOption(level) << (outcome.records.empty() ? "" : " or ask for fewer with --count")
                       << "; no file was changed\n";
             return 1;
         }

@@ -46,7 +46,9 @@ CLI::Validator WholeNumberIn(long long min, long long max)
 }
 
 // "MIN-MAX" with 17 <= MIN <= MAX <= 81; spaces around either number are allowed.
-std::string ParseRange(const std::string& text, GivenRange& range)
+// "MIN-MAX" of whole numbers, spaces allowed around either; each is capped at `cap`, so that
+// a huge number reads as too large rather than overflowing.
+std::string ParseMinMax(const std::string& text, int cap, int& min, int& max, const char* example)
 {
     auto trimmed = [](std::string_view part) {
         const size_t start = part.find_first_not_of(' ');
@@ -56,12 +58,28 @@ std::string ParseRange(const std::string& text, GivenRange& range)
     const size_t dash = text.find('-');
     const std::optional<long long> low = dash == std::string::npos ? std::nullopt : WholeNumber(trimmed(std::string_view(text).substr(0, dash)));
     const std::optional<long long> high = dash == std::string::npos ? std::nullopt : WholeNumber(trimmed(std::string_view(text).substr(dash + 1)));
-    if (!low || !high) return "expected MIN-MAX, for example 36-42, not '" + text + "'";
-    range.min = static_cast<int>(std::min<long long>(*low, 1000));
-    range.max = static_cast<int>(std::min<long long>(*high, 1000));
+    if (!low || !high) return std::string("expected MIN-MAX, for example ") + example + ", not '" + text + "'";
+    min = static_cast<int>(std::min<long long>(*low, cap));
+    max = static_cast<int>(std::min<long long>(*high, cap));
+    return {};
+}
+
+std::string ParseRange(const std::string& text, GivenRange& range)
+{
+    if (std::string problem = ParseMinMax(text, 1000, range.min, range.max, "36-42"); !problem.empty()) return problem;
     if (range.min < 17 || range.max > 81 || range.min > range.max)
         return "a range of given counts must lie within 17-81 with MIN <= MAX, not '" + text + "'";
     if (range.min == 81) return "a full grid needs no technique: MIN must be at most 80, not '" + text + "'";
+    return {};
+}
+
+std::string ParseScoreRange(const std::string& text, ScoreRange& range)
+{
+    if (std::string problem = ParseMinMax(text, mostPathScore + 1, range.min, range.max, "500-950"); !problem.empty())
+        return problem;
+    if (range.max > mostPathScore || range.min > range.max)
+        return "a range of path scores must lie within 0-" + std::to_string(mostPathScore) + " with MIN <= MAX, not '" +
+               text + "'";
     return {};
 }
 
@@ -119,12 +137,19 @@ int main(int argc, char** argv)
     app.set_version_flag("--version", version);
     app.require_subcommand(0, 1);
 
+    const std::string pathScoreText =
+        "The path score weighs every step the ladder takes: naked single 4 for each digit placed, hidden single 14, "
+        "pointing / box-line 50, naked pair 60, hidden pair 70, naked triple 80, hidden triple 100, X-Wing 140, "
+        "Swordfish 150, XY-Wing 160, XYZ-Wing 180.";
     GenerateOptions generate;
     std::vector<std::string> rangeTexts(5);
     std::string symmetry = "none";
     auto* generateCommand = app.add_subcommand(
         "generate", "Write makkelijk.vdb, gemiddeld.vdb, moeilijk.vdb and expert.vdb (levels 1-4). Each puzzle is unique, "
-                    "solved completely by the grading ladder, and its hardest technique lies in the file's level.");
+                    "solved completely by the grading ladder, and its hardest technique lies in the file's level. Within that, "
+                    "a level keeps puzzles whose path score lies in its --LEVEL-score range, so that each level is more "
+                    "work than the one below, and each technique of a level's band is the hardest of at least 5 % of a file "
+                    "of 20 or more puzzles, as far as the digging finds them. " + pathScoreText);
     generateCommand->add_option("-o,--out", generate.outDirectory, "Directory to write into (must exist)")
         ->capture_default_str();
     generateCommand->add_option("-n,--count", generate.count, "Puzzles per file")
@@ -145,6 +170,16 @@ int main(int argc, char** argv)
                                         std::to_string(MostGivensReachable(level)) + ")")
             ->capture_default_str();
     }
+    std::vector<std::string> scoreTexts(5);
+    for (int level = 1; level <= 4; ++level) {
+        const ScoreRange range = DefaultScoreRange(level);
+        scoreTexts[level] = std::to_string(range.min) + "-" + std::to_string(range.max);
+        generateCommand->add_option(ScoreRangeOption(level), scoreTexts[level],
+                                    std::string("Path scores a level-") + std::to_string(level) +
+                                        " puzzle is dug towards and kept within, MIN-MAX (0-" +
+                                        std::to_string(mostPathScore) + " keeps any)")
+            ->capture_default_str();
+    }
     generateCommand->add_flag("-q,--quiet", generate.quiet, "No progress bar and no report of the files written");
 
     int maxLevel = 4;
@@ -159,15 +194,18 @@ int main(int argc, char** argv)
         "rate", "Rate puzzles read from the files named, in order, or from standard input. " + puzzleLines +
                     " Prints PUZZLE<TAB>CODE<TAB>LEVEL<TAB>NAME, with 0<TAB>0<TAB>- when the givens conflict, there is "
                     "no solution or more than one, or the ladder stops with cells empty; solve and import read these "
-                    "lines as they are.");
+                    "lines as they are. " + pathScoreText);
     rateCommand->add_option("files", rateFiles, "Files to read (default: standard input; - names it)");
     rateCommand->add_option("--max-level", maxLevel, "Highest level of technique the ladder may use")
         ->capture_default_str()->check(WholeNumberIn(1, 4));
-    auto* stepsFlag = rateCommand->add_flag("--steps", withSteps, "Add a fifth field: the code of every step, in order");
+    auto* stepsFlag = rateCommand->add_flag("--steps", withSteps, "Add a fifth field: the code of every step, in order; and a sixth: the path "
+                                                               "score (0 when not rated)");
     auto* explainFlag = rateCommand->add_flag(
         "--explain", explain, "After each puzzle's line, one indented line per step: its number, technique, pattern in words, "
-                              "then => and its effects (r4c7=5 places a digit, r1c3<>5 removes a candidate)");
-    rateCommand->add_flag("--json", json, "One JSON object per puzzle per line, with every step's pattern and effects")
+                              "then => and its effects (r4c7=5 places a digit, r1c3<>5 removes a candidate); "
+                              "then the path score");
+    rateCommand->add_flag("--json", json, "One JSON object per puzzle per line, with the path score (0 when not rated) "
+                                         "and every step's pattern and effects")
         ->excludes(stepsFlag)->excludes(explainFlag);
     explainFlag->excludes(stepsFlag);
     int lineJobs = DefaultJobs();
@@ -205,13 +243,17 @@ int main(int argc, char** argv)
 
     std::string dumpFile;
     auto* dumpCommand = app.add_subcommand("dump", "Print a file's header, then #N, givens, solution, givenCount, "
-                                                   "hardestTechnique and its name for every record: #N is the puzzle the "
-                                                   "game's title calls Easy #N (or Medium, Hard, Expert #N)");
+                                                   "hardestTechnique, path score (- when the ladder cannot finish the "
+                                                   "givens) and the technique's name for every record: #N is the puzzle "
+                                                   "the game's title calls Easy #N (or Medium, Hard, Expert #N)");
     dumpCommand->add_option("file", dumpFile, "Puzzle file")->required();
 
     int benchCount = 100;
     int benchJobs = DefaultJobs();
-    auto* benchCommand = app.add_subcommand("bench", "Measure how many puzzles per second are made, raw and per level");
+    auto* benchCommand = app.add_subcommand("bench", "Measure how many puzzles per second are made, raw and per level, with "
+                                                      "each level's mix of techniques, path score quartiles and mean "
+                                                      "givens, and the chance that a puzzle of a level scores above one "
+                                                      "of the level below");
     benchCommand->add_option("-n,--count", benchCount, "Puzzles per level")->capture_default_str()->check(WholeNumberIn(1, 100000));
     benchCommand->add_option("-j,--jobs", benchJobs, "Threads for the second run of each level")->capture_default_str()
         ->check(WholeNumberIn(1, 256));
@@ -290,6 +332,12 @@ int main(int argc, char** argv)
                       std::to_string(MostGivensReachable(level)) + ", not '" + rangeTexts[level] + "'";
         if (!problem.empty()) {
             std::cerr << "vakidogenerator: " << GivenRangeOption(level) << ": " << problem << "\n";
+            return 2;
+        }
+    }
+    for (int level = 1; level <= 4; ++level) {
+        if (const std::string problem = ParseScoreRange(scoreTexts[level], generate.scores[level]); !problem.empty()) {
+            std::cerr << "vakidogenerator: " << ScoreRangeOption(level) << ": " << problem << "\n";
             return 2;
         }
     }

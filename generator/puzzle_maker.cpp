@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -26,6 +27,9 @@
 //    count stays and the rating may land in the band (TradeBack).
 //  - exchange: a puzzle still too easy at the foot of its range gives a given back and takes
 //    another away that the new one made unneeded (ExchangeGivens).
+//  - score: the path score of a puzzle of the band (RatePuzzle's), the work a solver puts in.
+//    A puzzle that scores below its level's range is dug further (DigForScore), one above
+//    gets givens back (GiveBackForScore).
 // Every change to the givens goes through the Dig, which keeps their count.
 
 // How many given exchanges a too easy Medium puzzle may make on its way to its band
@@ -36,6 +40,9 @@ constexpr int exchangeMoves = 20;
 // how many removals a puzzle that enters the range already past its band tries that with.
 constexpr int overshootTries = 10;
 constexpr int entryTrades = 2;
+// How many removals that go past the band a puzzle dug for a higher score tries trading,
+// when no removal keeps it in the band.
+constexpr int scoreTrades = 2;
 
 int MostGivensReachable(int level)
 {
@@ -52,7 +59,17 @@ GivenRange DefaultGivenRange(int level)
     case 1: return {36, 42};
     case 2: return {30, 35};
     case 3: return {22, 28};
-    default: return {22, 28};
+    default: return {22, 26};
+    }
+}
+
+ScoreRange DefaultScoreRange(int level)
+{
+    switch (level) {
+    case 1: return {0, 300};
+    case 2: return {300, 500};
+    case 3: return {500, 850};
+    default: return {800, mostPathScore};
     }
 }
 
@@ -238,6 +255,14 @@ static TechniqueCode ExchangeGivens(Dig& dig, TechniqueCode hardest, int moves, 
     return hardest;
 }
 
+namespace {
+// A puzzle's hardest technique and path score.
+struct Scored {
+    TechniqueCode hardest = 0;
+    int score = 0;
+};
+}  // namespace
+
 // The given at `cell` has just gone and left the puzzle past the wanted band. A few other
 // givens of the solution, in random order, are tried back one at a time instead, so the
 // count stays as it was. Only cells that the ladder had not solved where it stopped on the
@@ -246,8 +271,8 @@ static TechniqueCode ExchangeGivens(Dig& dig, TechniqueCode hardest, int moves, 
 // needed. `before` is the loaded grid of the puzzle before the removal: each try is rated
 // from it, one given taken and one placed, rather than loaded afresh. Returns the rating of
 // the first that lands in the band, or 0 with only the removal made.
-static TechniqueCode TradeBack(Dig& dig, int cell, GivenRange givens, Symmetry symmetry,
-                               int wanted, const uint8_t stopped[81], const CandidateGrid& before)
+static Scored TradeBack(Dig& dig, int cell, GivenRange givens, Symmetry symmetry, int wanted, const uint8_t stopped[81],
+                        const CandidateGrid& before, int above = -1)
 {
     LoadWithout(before, cell, symmetry);
     const CandidateGrid removed = candidateGrid;
@@ -262,10 +287,23 @@ static TechniqueCode TradeBack(Dig& dig, int cell, GivenRange givens, Symmetry s
         ReloadGrid(removed);
         PlaceDigit(back, dig.Solution()[back]);
         if (PairSize(back, symmetry) == 2) PlaceDigit(80 - back, dig.Solution()[80 - back]);
-        if (const TechniqueCode hardest = RateLoadedUpTo(wanted).hardest; BandOf(hardest) == wanted) return hardest;
+        if (const PuzzleRating rated = RateLoadedUpTo(wanted); BandOf(rated.hardest) == wanted && rated.score > above)
+            return {rated.hardest, rated.score};
         dig.Remove(back);
     }
-    return 0;
+    return {};
+}
+
+// Takes the given at `cell` (and its twin) away when the puzzle stays unique, and rates the
+// puzzle left from `loaded`, the grid of the puzzle before. False, with nothing changed, when
+// the given is needed.
+static bool RemoveAndRate(Dig& dig, int cell, Symmetry symmetry, int wanted, const CandidateGrid& loaded,
+                          PuzzleRating& rated)
+{
+    if (!dig.TryRemove(cell)) return false;
+    LoadWithout(loaded, cell, symmetry);
+    rated = RateLoadedUpTo(wanted);
+    return true;
 }
 
 // Digs a puzzle of the range further down towards the wanted band, one given at a time,
@@ -286,13 +324,20 @@ static TechniqueCode DigTowards(Dig& dig, const int order[81], GivenRange givens
     const uint8_t* puzzle = dig.Givens();
     const PuzzleRating entered = RateUpTo(puzzle, wanted);
     TechniqueCode hardest = entered.hardest;
-    // The next given in dig order that can go without leaving the range, taken away; -1 when none.
-    auto removeNext = [&](int& i) {
+    // The next given in dig order that is not known to be needed and whose removal stays in
+    // the range; -1 when none.
+    auto nextRemovable = [&](int& i) {
         for (; i < 81; ++i) {
             const int cell = order[i];
-            if (puzzle[cell] == 0 || dig.Needed(cell)) continue;
-            if (dig.Count() - PairSize(cell, symmetry) >= givens.min && dig.TryRemove(cell)) return order[i++];
+            if (puzzle[cell] != 0 && !dig.Needed(cell) && dig.Count() - PairSize(cell, symmetry) >= givens.min)
+                return order[i++];
         }
+        return -1;
+    };
+    // The same, taken away when the puzzle stays unique.
+    auto removeNext = [&](int& i) {
+        for (int cell; (cell = nextRemovable(i)) >= 0;)
+            if (dig.TryRemove(cell)) return cell;
         return -1;
     };
     if (lookAround && hardest == 0) {
@@ -303,7 +348,7 @@ static TechniqueCode DigTowards(Dig& dig, const int order[81], GivenRange givens
         const CandidateGrid entry = candidateGrid;
         int tried = 0;
         for (int i = 0, cell; tried < entryTrades && (cell = removeNext(i)) >= 0; ++tried) {
-            if (const TechniqueCode traded = TradeBack(dig, cell, givens, symmetry, wanted, entered.placed, entry))
+            if (const TechniqueCode traded = TradeBack(dig, cell, givens, symmetry, wanted, entered.placed, entry).hardest)
                 return traded;
             dig.Restore(cell);
         }
@@ -315,13 +360,13 @@ static TechniqueCode DigTowards(Dig& dig, const int order[81], GivenRange givens
         // Every puzzle of the round is this one less a given: loaded once, each is derived.
         LoadGrid(puzzle);
         const CandidateGrid round = candidateGrid;
-        for (int i = 0, cell; (cell = removeNext(i)) >= 0;) {
-            LoadWithout(round, cell, symmetry);
-            const PuzzleRating rated = RateLoadedUpTo(wanted);
+        for (int i = 0, cell; (cell = nextRemovable(i)) >= 0;) {
+            PuzzleRating rated;
+            if (!RemoveAndRate(dig, cell, symmetry, wanted, round, rated)) continue;
             const TechniqueCode rating = rated.hardest;
             if (BandOf(rating) == wanted) return rating;
             if (BandOf(rating) == 0) {
-                if (const TechniqueCode traded = TradeBack(dig, cell, givens, symmetry, wanted, rated.placed, round))
+                if (const TechniqueCode traded = TradeBack(dig, cell, givens, symmetry, wanted, rated.placed, round).hardest)
                     return traded;
             }
             if (!lookAround) {
@@ -343,7 +388,98 @@ static TechniqueCode DigTowards(Dig& dig, const int order[81], GivenRange givens
     return hardest;
 }
 
-Attempt MakePuzzle(uint64_t attemptSeed, GivenRange givens, Symmetry symmetry, int wantedLevel)
+// Digs a puzzle of the wanted band further while its path score is below the range: each
+// round rates every given that can go without leaving the given range or the band, and takes
+// away the one that leaves the highest score. When none can, a removal that goes past the
+// band trades a given back elsewhere (TradeBack), if that keeps the band and raises the
+// score. Returns the rating the puzzle ends with.
+static Scored DigForScore(Dig& dig, const int order[81], GivenRange givens, Symmetry symmetry, int wanted, Scored now,
+                          ScoreRange scores)
+{
+    const uint8_t* puzzle = dig.Givens();
+    while (now.score < scores.min) {
+        int best = -1;
+        Scored bestRating{0, -1};
+        LoadGrid(puzzle);
+        const CandidateGrid round = candidateGrid;
+        // The first removals that went past the band, and where the ladder stopped after each.
+        int overshoots = 0, overshot[scoreTrades];
+        uint8_t stopped[scoreTrades][81];
+        for (int i = 0; i < 81; ++i) {
+            const int cell = order[i];
+            if (puzzle[cell] == 0 || dig.Needed(cell) || dig.Count() - PairSize(cell, symmetry) < givens.min) continue;
+            PuzzleRating rated;
+            if (!RemoveAndRate(dig, cell, symmetry, wanted, round, rated)) continue;
+            dig.Restore(cell);
+            if (BandOf(rated.hardest) == wanted && rated.score > bestRating.score) {
+                best = cell;
+                bestRating = {rated.hardest, rated.score};
+            }
+            if (BandOf(rated.hardest) == 0 && overshoots < scoreTrades) {
+                overshot[overshoots] = cell;
+                std::memcpy(stopped[overshoots++], rated.placed, 81);
+            }
+        }
+        if (best < 0) {
+            bool traded = false;
+            for (int k = 0; k < overshoots && !traded; ++k) {
+                dig.Remove(overshot[k]);
+                const Scored trade = TradeBack(dig, overshot[k], givens, symmetry, wanted, stopped[k], round, now.score);
+                if ((traded = trade.hardest != 0)) now = trade;
+                else dig.Restore(overshot[k]);
+            }
+            if (traded) continue;
+            break;
+        }
+        dig.Remove(best);
+        now = bestRating;
+    }
+    return now;
+}
+
+// Gives givens of the solution back to a puzzle of the wanted band while its path score is
+// above the range: a given added keeps the puzzle unique, and takes work away from its path.
+// Only a given that keeps the puzzle's hardest technique counts, so that the level's mix of
+// techniques stays the one the digging found. Each round tries every empty cell within the
+// given range, in random order: the first return that brings the score into the range ends
+// the search, and otherwise the one with the lowest score still above it comes back.
+// Returns the rating the puzzle ends with.
+static Scored GiveBackForScore(Dig& dig, GivenRange givens, Symmetry symmetry, int wanted, Scored now,
+                               ScoreRange scores)
+{
+    const uint8_t* puzzle = dig.Givens();
+    while (now.score > scores.max) {
+        int best = -1;
+        Scored bestRating{0, 1 << 30};
+        LoadGrid(puzzle);
+        const CandidateGrid round = candidateGrid;
+        int empty[81];
+        const int n = ShuffledCells(puzzle, false, symmetry, empty);
+        for (int i = 0; i < n; ++i) {
+            const int cell = empty[i];
+            if (dig.Count() + PairSize(cell, symmetry) > givens.max) continue;
+            ReloadGrid(round);
+            PlaceDigit(cell, dig.Solution()[cell]);
+            if (PairSize(cell, symmetry) == 2) PlaceDigit(80 - cell, dig.Solution()[80 - cell]);
+            const PuzzleRating rated = RateLoadedUpTo(wanted);
+            if (rated.hardest != now.hardest || rated.score < scores.min) continue;
+            if (rated.score <= scores.max) {
+                dig.Restore(cell);
+                return {rated.hardest, rated.score};
+            }
+            if (rated.score < bestRating.score) {
+                best = cell;
+                bestRating = {rated.hardest, rated.score};
+            }
+        }
+        if (best < 0) break;
+        dig.Restore(best);
+        now = bestRating;
+    }
+    return now;
+}
+
+Attempt MakePuzzle(uint64_t attemptSeed, GivenRange givens, Symmetry symmetry, int wantedLevel, ScoreRange scores)
 {
     Attempt attempt;
     PuzzleRecord& record = attempt.record;
@@ -366,16 +502,54 @@ Attempt MakePuzzle(uint64_t attemptSeed, GivenRange givens, Symmetry symmetry, i
     if (wantedLevel >= 2) {
         hardest = DigTowards(dig, order, givens, symmetry, wantedLevel, wantedLevel >= 3);
     } else {
-        hardest = RatePuzzle(record.givens).hardest;
+        const PuzzleRating rating = RatePuzzle(record.givens);
+        hardest = rating.hardest;
+        attempt.score = rating.score;
     }
     // A Medium puzzle still too easy at the end exchanges givens; for the hard levels that
     // costs more time than it finds puzzles (measured with `bench`).
     if (wantedLevel == 2 && hardest != 0 && BandOf(hardest) < wantedLevel)
         hardest = ExchangeGivens(dig, hardest, exchangeMoves, symmetry, wantedLevel);
+    // A puzzle of the band is then dug further, or given givens back, towards its score range.
+    if (wantedLevel >= 1 && BandOf(hardest) == wantedLevel) {
+        Scored now{hardest, wantedLevel == 1 ? attempt.score : RatePuzzle(record.givens, wantedLevel).score};
+        if (now.score < scores.min) now = DigForScore(dig, order, givens, symmetry, wantedLevel, now, scores);
+        else if (now.score > scores.max) now = GiveBackForScore(dig, givens, symmetry, wantedLevel, now, scores);
+        hardest = now.hardest;
+        attempt.score = now.score;
+    }
     record.hardestTechnique = static_cast<uint8_t>(hardest);
     record.givenCount = static_cast<uint8_t>(dig.Count());
     return attempt;
 }
+
+namespace {
+
+// How many of a level's puzzles have each technique of its band as their hardest, and how
+// many each should have: leastTechniquePercent of the count, rounded down.
+class TechniqueShares {
+public:
+    TechniqueShares(int level, int count) : least_(count * leastTechniquePercent / 100)
+    {
+        for (TechniqueCode code = 1; code <= 11; ++code)
+            if (TechniqueLevel(code) == level) have_[code] = 0;
+    }
+    bool Full(TechniqueCode code) const { return !have_.contains(code) || have_.at(code) >= least_; }
+    void Add(TechniqueCode code) { ++have_[code]; }
+    // The puzzles still missing from the techniques short of their share.
+    int Missing() const
+    {
+        int missing = 0;
+        for (const auto& [code, have] : have_) missing += std::max(0, least_ - have);
+        return missing;
+    }
+
+private:
+    int least_;
+    std::map<TechniqueCode, int> have_;
+};
+
+}  // namespace
 
 LevelOutcome MakeLevel(uint64_t seed, const LevelRequest& request, Symmetry symmetry, int jobs,
                        const std::atomic<bool>& stop, const ProgressReport& report)
@@ -394,12 +568,19 @@ LevelOutcome MakeLevel(uint64_t seed, const LevelRequest& request, Symmetry symm
     jobs = std::max(1, jobs);
     uint64_t made = 0, useful = 0;  // attempts so far, and those that gave a puzzle of the level
     uint64_t lastKept = 0;          // the attempts made when the newest puzzle was kept
+    uint64_t lastFound = 0;         // the same for the newest puzzle kept or held back
+    // Puzzles of the level passed over while the last places wait for the techniques short
+    // of their share, in attempt order.
+    std::vector<PuzzleRecord> spares;
+    TechniqueShares shares(request.level, request.count);
     // The time by which the next puzzle must be kept, or the request is given up.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(hopelessSeconds);
     std::atomic<bool> timedOut{false};
     auto ofTheLevel = [&](const Attempt& attempt) {
         const PuzzleRecord& record = attempt.record;
-        return attempt.unique && record.hardestTechnique != 0 && TechniqueLevel(record.hardestTechnique) == request.level;
+        return attempt.unique && record.hardestTechnique != 0 && TechniqueLevel(record.hardestTechnique) == request.level &&
+               attempt.score >= request.scores.min &&
+               (attempt.score <= request.scores.max || request.scores.max >= mostPathScore);
     };
 
     for (uint64_t size = firstBatch; static_cast<int>(kept.size()) < request.count && !stop; made += size) {
@@ -415,7 +596,7 @@ LevelOutcome MakeLevel(uint64_t seed, const LevelRequest& request, Symmetry symm
             for (uint64_t i; (i = next.fetch_add(1)) < size && !stop && !timedOut;) {
                 if (std::chrono::steady_clock::now() > deadline) timedOut = true;
                 batch[i] = MakePuzzle(AttemptSeed(seed, request.level, made + i), request.givens, symmetry,
-                                      request.targeted ? request.level : 0);
+                                      request.targeted ? request.level : 0, request.scores);
                 // Every puzzle that may be kept is checked as `check` checks a file's records,
                 // so that no file is ever written with a record that check would refuse.
                 if (ofTheLevel(batch[i])) refusals[i] = CheckRecord(batch[i].record, request.level);
@@ -434,7 +615,7 @@ LevelOutcome MakeLevel(uint64_t seed, const LevelRequest& request, Symmetry symm
             break;
         }
 
-        const size_t keptBefore = kept.size();
+        const size_t foundBefore = kept.size() + spares.size();
         for (uint64_t i = 0; i < size && static_cast<int>(kept.size()) < request.count; ++i) {
             const PuzzleRecord& record = batch[i].record;
             if (!ofTheLevel(batch[i])) continue;
@@ -446,18 +627,34 @@ LevelOutcome MakeLevel(uint64_t seed, const LevelRequest& request, Symmetry symm
             }
             ++useful;
             if (!seen.emplace(reinterpret_cast<const char*>(record.givens), 81).second) continue;
+            lastFound = made + i + 1;
+            // The last places are held for the techniques still short of their share.
+            if (shares.Full(record.hardestTechnique) && request.count - static_cast<int>(kept.size()) <= shares.Missing()) {
+                spares.push_back(record);
+                continue;
+            }
+            shares.Add(record.hardestTechnique);
             kept.push_back(record);
-            lastKept = made + i + 1;
+            lastKept = lastFound;
         }
         outcome.attempts = made + size;
-        if (kept.size() > keptBefore) deadline = std::chrono::steady_clock::now() + std::chrono::seconds(hopelessSeconds);
+        const size_t found = kept.size() + spares.size();
+        if (found > foundBefore) deadline = std::chrono::steady_clock::now() + std::chrono::seconds(hopelessSeconds);
         if (report) report(static_cast<int>(kept.size()), outcome.attempts);
-        // Attempts that have stopped finding new puzzles give up, rather than run for ever:
-        // none at all in hopelessAttempts, or none in many times the attempts that each
-        // puzzle has taken so far.
-        const uint64_t perPuzzle = kept.empty() ? 0 : lastKept / kept.size();
-        if (static_cast<int>(kept.size()) < request.count &&
-            outcome.attempts - lastKept >= std::max(hopelessAttempts, hopelessFactor * perPuzzle)) {
+        if (static_cast<int>(kept.size()) == request.count) break;
+        // Attempts that have stopped finding the missing puzzles end the search rather than
+        // run for ever: a technique still short of its share after many times the attempts
+        // that each puzzle has taken so far gives its places to the puzzles held back, in
+        // attempt order; no new puzzle at all in hopelessAttempts, or in hopelessFactor times
+        // those attempts, gives up.
+        const uint64_t perPuzzle = found == 0 ? 0 : lastFound / found;
+        const bool hopeless = outcome.attempts - lastFound >= std::max(hopelessAttempts, hopelessFactor * perPuzzle);
+        const size_t places = request.count - kept.size();
+        if (spares.size() >= places && (hopeless || outcome.attempts - lastKept >= shareFactor * perPuzzle)) {
+            kept.insert(kept.end(), spares.begin(), spares.begin() + static_cast<std::ptrdiff_t>(places));
+            break;
+        }
+        if (hopeless) {
             outcome.gaveUp = true;
             break;
         }

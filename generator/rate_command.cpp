@@ -17,6 +17,9 @@
 
 namespace {
 
+// The path score of a rated puzzle; 0 when the ladder could not finish it.
+int ScoreOf(const PuzzleRating& rating) { return rating.hardest == 0 ? 0 : rating.score; }
+
 // The puzzle as read, and where: its file ("-" for standard input) and the line it starts on.
 nlohmann::ordered_json JsonHead(const PuzzleText& puzzle)
 {
@@ -30,6 +33,7 @@ nlohmann::ordered_json JsonOf(const PuzzleText& puzzle, const PuzzleRating& rati
     object["code"] = rating.hardest;
     object["level"] = rating.hardest == 0 ? 0 : TechniqueLevel(rating.hardest);
     object["name"] = TechniqueName(rating.hardest);
+    object["score"] = ScoreOf(rating);
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const StepRecord& step : steps) {
         nlohmann::ordered_json placed = nlohmann::ordered_json::array(), removed = nlohmann::ordered_json::array();
@@ -51,6 +55,7 @@ nlohmann::ordered_json JsonError(const PuzzleText& puzzle, const std::string& er
     object["code"] = 0;
     object["level"] = 0;
     object["name"] = "-";
+    object["score"] = 0;
     object["steps"] = nlohmann::ordered_json::array();
     object["error"] = error;
     return object;
@@ -135,6 +140,7 @@ int RunRate(const std::vector<std::string>& files, std::istream& standardInput, 
                 if (i > 0) text += ' ';
                 text += std::to_string(codes[i]);
             }
+            text += '\t' + std::to_string(ScoreOf(rating));
         }
         text += '\n';
         if (format == RateFormat::Explain) {
@@ -142,6 +148,7 @@ int RunRate(const std::vector<std::string>& files, std::istream& standardInput, 
             for (size_t i = 0; i < shown; ++i) text += "  " + std::to_string(i + 1) + ". " + StepText(steps[i]) + '\n';
             if (impossible) text += "  not rated: no solution: " + ContradictionText(contradiction) + '\n';
             else if (!unrated.empty()) text += "  not rated: " + unrated + '\n';
+            else text += "  path score " + std::to_string(rating.score) + '\n';
         }
         return result;
     });

@@ -66,9 +66,11 @@ static PuzzleRating RateFromHere(int maxLevel, std::vector<TechniqueCode>* stepC
     TechniqueCode hardest = 0;
     // On a complete grid the ladder can only answer 0, so the rating stops there without
     // running every technique once more.
-    for (TechniqueCode code;
-         candidateGrid.placedCount < 81 && (code = TechniqueStep(maxLevel, steps ? &record : nullptr)) != 0;) {
+    for (TechniqueCode code; candidateGrid.placedCount < 81;) {
+        const int placedBefore = candidateGrid.placedCount;
+        if ((code = TechniqueStep(maxLevel, steps ? &record : nullptr)) == 0) break;
         ++rating.steps;
+        rating.score += TechniqueWeight(code) * (code == 1 ? candidateGrid.placedCount - placedBefore : 1);
         if (code > hardest) hardest = code;
         if (stepCodes) stepCodes->push_back(code);
         if (steps) steps->push_back(record);

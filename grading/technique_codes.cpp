@@ -17,3 +17,9 @@ int TechniqueLevel(TechniqueCode code)
     if (code == 10 || code == 11) return 4;
     return 1;
 }
+
+int TechniqueWeight(TechniqueCode code)
+{
+    static constexpr int weights[12] = {0, 4, 14, 50, 60, 70, 80, 100, 140, 150, 160, 180};
+    return code >= 1 && code <= 11 ? weights[code] : 0;
+}

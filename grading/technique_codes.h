@@ -12,3 +12,8 @@ std::string_view TechniqueName(TechniqueCode code);
 
 // The level band 1..4 of a code; 1 for any code outside 1..11.
 int TechniqueLevel(TechniqueCode code);
+
+// What a step of the technique adds to a puzzle's path score: the work a solver puts into
+// it, from 4 for a naked single (each digit a pass places counts) to 180 for an XYZ-Wing;
+// 0 for any code outside 1..11.
+int TechniqueWeight(TechniqueCode code);

@@ -16,6 +16,8 @@ const LevelInfo& LevelInfoOf(int level) { return levels[level >= 1 && level <= 4
 
 std::string GivenRangeOption(int level) { return std::string("--") + LevelInfoOf(level).word + "-givens"; }
 
+std::string ScoreRangeOption(int level) { return std::string("--") + LevelInfoOf(level).word + "-score"; }
+
 int LevelOfFileName(const std::string& fileName)
 {
     for (int level = 1; level <= 4; ++level)

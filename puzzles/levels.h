@@ -16,5 +16,8 @@ const LevelInfo& LevelInfoOf(int level);
 // "--easy-givens" for level 1, and so on.
 std::string GivenRangeOption(int level);
 
+// "--easy-score" for level 1, and so on.
+std::string ScoreRangeOption(int level);
+
 // The level whose file is called `fileName` (without directory), or 0.
 int LevelOfFileName(const std::string& fileName);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The default puzzle files, checked by programs outside the project: every puzzle has one
-# solution by Debian's qqwing, and every record's hardest technique is the rating of the
-# independent transcription of the ladder (tools/ladder_transcription.py).
+# solution by Debian's qqwing, and every record's hardest technique and path score are those
+# of the independent transcription of the ladder (tools/ladder_transcription.py).
 # Usage: shipped_files.sh VAKIDOGENERATOR PUZZLE_DIRECTORY
 set -euo pipefail
 generator=$1
@@ -13,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 
 for file in makkelijk gemiddeld moeilijk expert; do
   "$generator" dump "$directory/$file.vdb" | tail -n +2
-done | awk '{print $2, $5}' > "$work/records"
+done | awk '{print $2, $5, $6}' > "$work/records"
 records=$(wc -l < "$work/records")
 [ "$records" -eq 4000 ] || fail "the default files hold $records records, not 4000"
 

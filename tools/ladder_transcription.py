@@ -8,12 +8,13 @@ digits together", "a digit whose cells in n rows lie in n columns", and so on, s
 in the order the ladder fixes. For every puzzle it reads the engine's own account of the
 solving path (`vakidogenerator rate --json`) and replays it step by step: each step must
 be the one this reading takes, with the same placements and the same removals in the same
-order, and the rating must be the same. Any difference is printed and the exit status is 1.
+order, and the rating and the path score (the steps' weights summed) must be the same. Any
+difference is printed and the exit status is 1.
 
 Usage: ladder_transcription.py [--expect-codes] VAKIDOGENERATOR [PUZZLE_FILE...]
 Puzzles are read one a line; without files, from standard input. With --expect-codes each
 line holds a puzzle and the code of its hardest technique, as a puzzle file's record does,
-and that code must be the transcription's rating too. The exit status is 1 when the engine
+and perhaps its path score, as `dump` prints them; both must be the transcription's too. The exit status is 1 when the engine
 fails, prints nothing, or answers fewer puzzles than it was given.
 """
 import itertools
@@ -287,6 +288,8 @@ LADDER = [(1, "Naked single", 1, naked_singles), (2, "Hidden single", 1, hidden_
           (7, "Hidden triple", 3, hidden_subset(3)), (8, "X-Wing", 3, fish(2)), (9, "Swordfish", 3, fish(3)),
           (10, "XY-Wing", 4, xy_wing), (11, "XYZ-Wing", 4, xyz_wing)]
 NAME = {code: name for code, name, _, _ in LADDER}
+# The path score's weight of a step: a pass of naked singles counts it for each digit placed.
+WEIGHT = {1: 4, 2: 14, 3: 50, 4: 60, 5: 70, 6: 80, 7: 100, 8: 140, 9: 150, 10: 160, 11: 180}
 BAND = {code: band for code, _, band, _ in LADDER}
 
 
@@ -306,7 +309,7 @@ def check(engine_object):
         if engine_object["code"] != 0 or engine_object.get("error") != "givens in conflict" or engine_object["steps"]:
             return ["the givens conflict, and the engine says %r" % engine_object]
         return []
-    hardest = 0
+    hardest = score = 0
     for number, engine_step in enumerate(engine_object["steps"], 1):
         code = step(grid)
         if code == 0 or (code, NAME[code]) != (engine_step["code"], engine_step["name"]):
@@ -316,12 +319,16 @@ def check(engine_object):
             return ["step %d (code %d): effects differ: engine %s %s, transcription %s %s" % (
                 number, code, engine_step["placed"], engine_step["removed"], grid.placed, grid.removed)]
         hardest = max(hardest, code)
+        score += WEIGHT[code] * (len(grid.placed) if code == 1 else 1)
     if not grid.solved() and step(grid) != 0:
         return ["the engine stopped where the transcription goes on"]
     # The rating is the hardest step when the ladder finishes the grid, else none.
     rating = (hardest, NAME[hardest], BAND[hardest]) if grid.solved() and hardest else (0, "-", 0)
     if (engine_object["code"], engine_object["name"], engine_object["level"]) != rating:
         return ["rated %s, not %s" % ((engine_object["code"], engine_object["name"], engine_object["level"]), rating)]
+    # The path score sums the steps' weights when the ladder finishes the grid, else it is 0.
+    if engine_object["score"] != (score if rating[0] else 0):
+        return ["path score %d, not %d" % (engine_object["score"], score if rating[0] else 0)]
     return []
 
 
@@ -340,8 +347,11 @@ def main():
         return 2
     text = "".join(open(path).read() for path in arguments[1:]) if len(arguments) > 1 else sys.stdin.read()
     expected = puzzles_in(text)
-    codes = [int(line.split()[1]) for line in text.splitlines() if line.strip() and not line.startswith("#")] \
+    records = [line.split() for line in text.splitlines() if line.strip() and not line.startswith("#")] \
         if expect_codes else []
+    codes = [int(fields[1]) for fields in records]
+    # A third field, when there is one, is the path score the file's reader gave.
+    scores = [int(fields[2]) if len(fields) > 2 else None for fields in records]
     result = subprocess.run([arguments[0], "rate", "--json"], input=text, capture_output=True, text=True)
     failures = steps = puzzles = 0
     for line in result.stdout.splitlines():
@@ -349,6 +359,8 @@ def main():
         problems = check(engine_object)
         if expect_codes and not problems and puzzles < len(codes) and engine_object["code"] != codes[puzzles]:
             problems = ["the file says code %d, the transcription rates %d" % (codes[puzzles], engine_object["code"])]
+        if expect_codes and not problems and puzzles < len(scores) and scores[puzzles] not in (None, engine_object["score"]):
+            problems = ["the reader says path score %d, the transcription %d" % (scores[puzzles], engine_object["score"])]
         puzzles += 1
         steps += len(engine_object["steps"])
         for problem in problems:

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "generator/commands.h"
+#include "grading/ladder.h"
 #include "grading/technique_codes.h"
 #include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_file_writer.h"
@@ -117,7 +118,12 @@ TEST(CommandsTogether, DumpAndCheckNumberRecordsAsTheGameDoes)
         const std::string name(TechniqueName(record.hardestTechnique));
         EXPECT_EQ(line.substr(0, line.find(' ')), "#" + std::to_string(number)) << line;
         EXPECT_NE(line.find(" " + LineOf(record) + " "), std::string::npos) << "#" << number << " is another record";
-        EXPECT_EQ(line.substr(line.size() - name.size() - 1), " " + name) << "the technique's name follows its code";
+        EXPECT_EQ(line.substr(line.size() - name.size() - 1), " " + name) << "the technique's name comes last";
+        // Before it the code, then the path score of the givens.
+        EXPECT_NE(line.find(" " + std::to_string(record.hardestTechnique) + " " +
+                            std::to_string(RatePuzzle(record.givens).score) + " " + name),
+                  std::string::npos)
+            << line;
     }
     ClosePuzzleFile(file);
 

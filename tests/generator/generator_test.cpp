@@ -260,6 +260,10 @@ TEST(Rate, OutputLinesAndErrors)
     const std::string line = steps.str();
     EXPECT_EQ(line.rfind(hard + "\t10\t4\tXY-Wing\t", 0), 0u) << line;
     EXPECT_NE(line.find("\t1 "), std::string::npos);
+    // Then the path score, as the rating gives it.
+    uint8_t hardGrid[81];
+    for (int cell = 0; cell < 81; ++cell) hardGrid[cell] = static_cast<uint8_t>(hard[cell] - '0');
+    EXPECT_EQ(line.substr(line.rfind('\t') + 1), std::to_string(RatePuzzle(hardGrid).score) + "\n");
     std::istringstream capped(hard + "\n");
     std::ostringstream cappedOut;
     RunRate({}, capped, cappedOut, quiet, 3, RateFormat::Plain);
@@ -280,7 +284,7 @@ TEST(Rate, ExplainedPathsAndTheirJson)
     std::vector<std::string> explainedSteps;
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("  ", 0) != 0) continue;
+        if (line.rfind("  ", 0) != 0 || line.rfind("  path score ", 0) == 0) continue;
         explainedSteps.push_back(line.substr(line.find(". ") + 2));
         techniques.insert(line.substr(line.find(". ") + 2, line.find(':') - line.find(". ") - 2));
     }
@@ -295,6 +299,13 @@ TEST(Rate, ExplainedPathsAndTheirJson)
         const auto object = nlohmann::json::parse(line);
         EXPECT_EQ(object["puzzle"].get<std::string>().size(), 81u);
         EXPECT_EQ(object["level"], TechniqueLevel(object["code"]));
+        // The path score from the steps as listed: each technique's weight, a naked single's
+        // for every digit its pass placed.
+        int score = 0;
+        for (const auto& step : object["steps"])
+            score += TechniqueWeight(step["code"]) * (step["code"] == 1 ? static_cast<int>(step["placed"].size()) : 1);
+        EXPECT_EQ(object["score"], score);
+        EXPECT_NE(out.str().find("  path score " + std::to_string(score) + "\n"), std::string::npos);
         for (const auto& step : object["steps"]) {
             std::string text = step["name"].get<std::string>() + ": " + step["text"].get<std::string>() + " =>";
             // Appended piece by piece: `" " + string` trips GCC 12's false -Wrestrict warning.
@@ -317,6 +328,7 @@ TEST(Rate, ExplainedPathsAndTheirJson)
     EXPECT_EQ(nlohmann::json::parse(first)["puzzle"], "12345");
     EXPECT_EQ(nlohmann::json::parse(second)["error"], "givens in conflict");
     EXPECT_EQ(nlohmann::json::parse(second)["code"], 0);
+    EXPECT_EQ(nlohmann::json::parse(second)["score"], 0);
 }
 
 TEST(Solve, OutputLinesCountsAndErrors)
