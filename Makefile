@@ -40,6 +40,7 @@ test-asan: build
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cp $(BUILD)/bin/*.vdb $(ASAN_BUILD)/bin/
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  ctest --output-on-failure -j $(JOBS)
 
 # The long random runs, each with a fresh seed that it prints (the same seed replays it):

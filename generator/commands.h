@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/print_sheet.h"
 #include "generator/puzzle_maker.h"
 
 struct GenerateOptions {
@@ -49,3 +50,19 @@ std::string PuzzlesText(int64_t count);
 int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
 int RunDump(const std::string& file, std::ostream& out, std::ostream& err);
 int RunBench(int count, int jobs, std::ostream& out);
+
+struct PrintOptions {
+    std::vector<std::string> files;  // none: standard input; "-" names it; NAME.vdb: a level file
+    std::string output;              // NAME.pdf, NAME.svg or NAME.png
+    std::optional<int> count;        // draw this many at random; none: every puzzle, in order
+    std::optional<uint64_t> seed;    // for the draw; none: from the clock, and printed
+    SheetOptions sheet;
+    bool quiet = false;
+};
+// Reads the puzzles, checks every one, draws the pages and writes them all or none.
+int RunPrint(const PrintOptions& options, std::istream& standardInput, std::ostream& err);
+// The format the name's extension (.pdf, .svg or .png, in any case) asks for, or none.
+std::optional<SheetFormat> SheetFormatOf(const std::string& path);
+// The files a sheet of `pages` is written to: the name itself for a PDF; NAME-1.svg,
+// NAME-2.svg and so on for an SVG or a PNG.
+std::vector<std::string> SheetPaths(const std::string& output, SheetFormat format, int pages);

@@ -1,4 +1,4 @@
-// vakidogenerator: writes, rates, checks and dumps the game's puzzle files.
+// vakidogenerator: writes, rates, checks, dumps and prints the game's puzzle files.
 #include <CLI/CLI.hpp>
 
 #include <fcntl.h>
@@ -130,7 +130,7 @@ int main(int argc, char** argv)
     std::istream standardInput(&standardInputBuffer);
     BuildGridGeometry();
 
-    CLI::App app{"Writes, rates, solves, checks, imports and dumps Vakido's puzzle files.\n"
+    CLI::App app{"Writes, rates, solves, checks, imports, dumps and prints Vakido's puzzle files.\n"
                  "Without a command, `generate` runs.",
                  "vakidogenerator"};
     app.set_help_all_flag("--help-all", "Print the help of every command and option, and exit");
@@ -258,6 +258,33 @@ int main(int argc, char** argv)
     benchCommand->add_option("-j,--jobs", benchJobs, "Threads for the second run of each level")->capture_default_str()
         ->check(WholeNumberIn(1, 256));
 
+    PrintOptions print;
+    std::string paper = "a4", printSeedText;
+    int perPage = 4, printCount = 0;
+    auto* printCommand = app.add_subcommand(
+        "print", "Lay puzzles out on paper with their captions (\"Expert #12 \u00b7 24 given digits \u00b7 XY-Wing "
+                 "\u00b7 path score 930\"), as a PDF of every page, or as one SVG or PNG a page (NAME-1.svg, "
+                 "NAME-2.svg, ...). Reads level files (a name ending in .vdb; #N is the record's number, as the game's "
+                 "title shows it) and puzzles as rate reads them (#N counts them from 1); every puzzle must be one "
+                 "import would take, and a line puzzle is solved by the exact solver. Nothing is written unless every "
+                 "puzzle can be printed; the files are written whole or not at all.");
+    printCommand->add_option("files", print.files, "Files to read (default: standard input; - names it)");
+    printCommand->add_option("-o,--output", print.output, "The file to write: NAME.pdf, NAME.svg or NAME.png")->required();
+    auto* printCountOption = printCommand->add_option("-n,--count", printCount, "Print N puzzles drawn at random "
+                                                                                  "(default: every puzzle, in order)")
+                                 ->check(WholeNumberIn(1, 1000000));
+    printCommand->add_option("-s,--seed", printSeedText, "Seed of the draw, 0 to 2^64-1 (default: from the clock, printed)")
+        ->needs(printCountOption);
+    printCommand->add_option("--paper", paper, "Paper size: a4 or letter")->check(CLI::IsMember({"a4", "letter"}))
+        ->capture_default_str();
+    printCommand->add_option("--per-page", perPage, "Puzzles a page: 1, 2, 4 or 6 (on A4, six give cells of 10 mm)")
+        ->check(CLI::IsMember({1, 2, 4, 6}))->capture_default_str();
+    printCommand->add_flag("--solutions", print.sheet.solutions,
+                           "Add the solutions, smaller, twelve to a page, each under its puzzle's caption");
+    printCommand->add_option("--dpi", print.sheet.dpi, "Pixels per inch of a PNG")->check(WholeNumberIn(72, 1200))
+        ->capture_default_str();
+    printCommand->add_flag("-q,--quiet", print.quiet, "No report of the files written");
+
     // `vakidogenerator [options]` means `vakidogenerator generate [options]`.
     std::vector<std::string> args;
     for (int i = argc - 1; i >= 1; --i) args.emplace_back(argv[i]);
@@ -314,6 +341,27 @@ int main(int argc, char** argv)
     if (*checkCommand) return finish(RunCheck(checkFiles, out, std::cerr));
     if (*dumpCommand) return finish(RunDump(dumpFile, out, std::cerr));
     if (*benchCommand) return finish(RunBench(benchCount, benchJobs, out));
+    if (*printCommand) {
+        const std::optional<SheetFormat> format = SheetFormatOf(print.output);
+        if (!format) {
+            std::cerr << "vakidogenerator: print: --output: expected a name ending in .pdf, .svg or .png, not '"
+                      << print.output << "'\n";
+            return 2;
+        }
+        print.sheet.format = *format;
+        print.sheet.paper = paper == "letter" ? Paper::Letter : Paper::A4;
+        print.sheet.perPage = perPage;
+        if (printCountOption->count() > 0) print.count = printCount;
+        if (printCommand->get_option("--seed")->count() > 0) {
+            uint64_t seed = 0;
+            if (const std::string problem = ParseSeed(printSeedText, seed); !problem.empty()) {
+                std::cerr << "vakidogenerator: print: " << problem << "\n";
+                return 2;
+            }
+            print.seed = seed;
+        }
+        return finish(RunPrint(print, standardInput, std::cerr));
+    }
 
     generate.symmetry = symmetry == "rotate180" ? Symmetry::Rotate180 : Symmetry::None;
     if (seedOption->count() > 0) {

@@ -34,7 +34,9 @@ fi
 control=$(dpkg-deb -f "$deb")
 grep -q '^Section: games$' <<< "$control" || fail "Section is not games"
 grep -q '^Maintainer: .*<.*@.*>$' <<< "$control" || fail "no maintainer"
-grep -q '^Depends: .*libqt6widgets6' <<< "$control" || fail "Depends lacks what the programs link: $(grep Depends <<< "$control")"
+for library in libqt6widgets6 libcairo2; do
+  grep -q "^Depends: .*$library" <<< "$control" || fail "Depends lacks $library, which the programs link: $(grep Depends <<< "$control")"
+done
 for package in qt6-wayland fonts-dejavu-core; do
   grep -qE "^Depends: (.*, )?$package(,|$| )" <<< "$control" || fail "Depends lacks $package: $(grep Depends <<< "$control")"
 done
