@@ -423,8 +423,7 @@ TEST(Files, ARealProcessThatCannotWriteChangesNoFile)
     TempDir dir;
     WriteSmallFiles(dir.path());
     auto before = Snapshot(dir.path());
-    const std::string fullDisk = std::string("VAKIDO_FAIL_TEMPORARY_FILE=3 LD_PRELOAD=") + Quoted(FAILING_WRITE_LIBRARY) +
-                                 " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"";
+    const std::string fullDisk = FullDiskAt(3);
     const ToolRun failed = RunTool("--out " + Quoted(dir.path()) + " --count 4 --seed 7", "", ".", "", fullDisk);
     EXPECT_EQ(failed.status, 1) << failed.err;
     EXPECT_NE(failed.err.find("cannot write " + (dir / "moeilijk.vdb") + ": No space left on device"), std::string::npos)

@@ -159,8 +159,7 @@ TEST(Print, EveryRefusalSaysWhyAndWritesNothing)
 {
     TempDir dir;
     const std::string puzzle = samplePuzzle + "\n";
-    const std::string fullDisk =
-        std::string("VAKIDO_FAIL_TEMPORARY_FILE=2 LD_PRELOAD=") + Quoted(FAILING_WRITE_LIBRARY) + " ";
+    const std::string fullDisk = FullDiskAt(2);
     struct Case {
         const char* what;
         std::string arguments, input;

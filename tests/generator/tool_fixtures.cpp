@@ -63,6 +63,14 @@ std::string Quoted(const std::string& path)
     return quoted + "'";
 }
 
+std::string FullDiskAt(int temporaryFile)
+{
+    // Under AddressSanitizer the library comes before the sanitizer's runtime in the list of
+    // loaded libraries, which the runtime refuses unless told not to check.
+    return "VAKIDO_FAIL_TEMPORARY_FILE=" + std::to_string(temporaryFile) + " LD_PRELOAD=" + Quoted(FAILING_WRITE_LIBRARY) +
+           " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"";
+}
+
 ToolRun RunTool(const std::string& arguments, const std::string& input, const std::string& where,
                 const std::string& outputPath, const std::string& prefix)
 {

@@ -40,6 +40,10 @@ ToolRun RunTool(const std::string& arguments, const std::string& input = "", con
 // A path quoted for the shell.
 std::string Quoted(const std::string& path);
 
+// A RunTool prefix that stands in for a full disk: every write to the program's
+// `temporaryFile`-th temporary file (counted from 1) fails with ENOSPC.
+std::string FullDiskAt(int temporaryFile);
+
 // Waits until the process runs the real program (a child forked from a test may still be
 // the test, which can catch signals of its own) and catches `signal` (its handler is
 // installed), for at most 30 seconds: a signal sent before would end it unhandled, or be
