@@ -113,6 +113,13 @@ TEST(Print, PdfPagesPaperCaptionsAndTheDigitsReadBack)
     ASSERT_EQ(RunTool("print " + Quoted(file) + drawn + Quoted(dir / "a.pdf")).status, 0);
     ASSERT_EQ(RunTool("print " + Quoted(file) + drawn + Quoted(dir / "b.pdf")).status, 0);
     EXPECT_EQ(ReadAll(dir / "a.pdf"), ReadAll(dir / "b.pdf"));
+    // The three drawn keep the order of the file: their numbers rise.
+    const std::string drawnText = Output("pdftotext " + Quoted(dir / "a.pdf") + " -");
+    std::vector<int> numbers;
+    for (size_t at = 0; (at = drawnText.find("Medium #", at)) != std::string::npos; at += 8)
+        numbers.push_back(std::stoi(drawnText.substr(at + 8)));
+    ASSERT_EQ(numbers.size(), 3u) << drawnText;
+    EXPECT_TRUE(numbers[0] < numbers[1] && numbers[1] < numbers[2]) << drawnText;
     const std::string letter = Output("pdfinfo " + Quoted(dir / "a.pdf"));
     EXPECT_NE(letter.find("Pages:           3\n"), std::string::npos) << letter;
     EXPECT_NE(letter.find("Page size:       612 x 792 pts (letter)"), std::string::npos) << letter;
@@ -137,6 +144,11 @@ TEST(Print, SvgAndPngHoldOnePageAFile)
         "and \"fill:rgb(100%,100%,100%)\" in e.get(\"style\", \"\")))' ";
     EXPECT_EQ(Output(countCells + Quoted(dir / "s-1.svg")), "162\n");
     EXPECT_EQ(Output(countCells + Quoted(dir / "s-2.svg")), "81\n");
+    // Puzzle lines are numbered as they come, from 1.
+    ASSERT_EQ(RunTool("print -q -o " + Quoted(dir / "lines.pdf"), lines).status, 0);
+    const std::string text = Output("pdftotext " + Quoted(dir / "lines.pdf") + " -");
+    for (const char* number : {"Hard #1 \u00b7", "Hard #2 \u00b7", "Hard #3 \u00b7"})
+        EXPECT_NE(text.find(number), std::string::npos) << number << "\n" << text;
 
     // A PNG at 100 dpi is an A4 page of 827 by 1169 pixels, and its digits read back.
     const ToolRun png = RunTool("print --count 1 --seed 1 --dpi 100 -q -o " + Quoted(dir / "p.png"), lines);
