@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <thread>
 #include <unordered_set>
@@ -270,7 +270,8 @@ struct Scored {
 // same place again. A given added to a unique puzzle keeps it unique: no solver is
 // needed. `before` is the loaded grid of the puzzle before the removal: each try is rated
 // from it, one given taken and one placed, rather than loaded afresh. Returns the rating of
-// the first that lands in the band, or 0 with only the removal made.
+// the first that lands in the band with a path score above `above`, or none (hardest 0)
+// with only the removal made.
 static Scored TradeBack(Dig& dig, int cell, GivenRange givens, Symmetry symmetry, int wanted, const uint8_t stopped[81],
                         const CandidateGrid& before, int above = -1)
 {
