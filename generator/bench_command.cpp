@@ -3,7 +3,6 @@
 // path scores compare from level to level.
 #include <chrono>
 #include <iomanip>
-#include <map>
 #include <ostream>
 
 #include "generator/commands.h"

@@ -57,15 +57,16 @@ int RunGenerate(const GenerateOptions& options, std::ostream& err)
             err << "vakidogenerator: warning: " << outcome.refused << " " << LevelInfoOf(level).name
                       << " puzzle(s) failed their check and were left out (first: " << outcome.firstRefusal << ")\n";
         if (outcome.gaveUp) {
-            const std::string rangeText = std::to_string(range.min) + "-" + std::to_string(range.max) +
-                                          " givens and a path score of " + std::to_string(scores.min) + "-" +
-                                          std::to_string(scores.max);
+            const std::string ranges = std::to_string(range.min) + "-" + std::to_string(range.max) +
+                                       " givens and a path score of " + std::to_string(scores.min) + "-" +
+                                       std::to_string(scores.max);
             err << "vakidogenerator: gave up on " << LevelInfoOf(level).name << ": "
                       << (outcome.records.empty() ? "no puzzle"
                                                   : "only " + std::to_string(outcome.records.size()) + " of " +
                                                         std::to_string(options.count) + " distinct puzzles")
-                      << " with " << rangeText << " in " << outcome.attempts << " attempts; widen "
-                      << GivenRangeOption(level) << " or " << ScoreRangeOption(level) << (outcome.records.empty() ? "" : " or ask for fewer with --count")
+                      << " with " << ranges << " in " << outcome.attempts << " attempts; widen "
+                      << GivenRangeOption(level) << " or " << ScoreRangeOption(level)
+                      << (outcome.records.empty() ? "" : " or ask for fewer with --count")
                       << "; no file was changed\n";
             return 1;
         }

@@ -16,7 +16,7 @@ Quartiles QuartilesOf(std::vector<int> values)
 {
     if (values.empty()) return {};
     std::sort(values.begin(), values.end());
-    auto rank = [&](int percent) { return values[(values.size() * percent + 99) / 100 - (percent > 0 ? 1 : 0)]; };
+    auto rank = [&](int percent) { return values[(values.size() * percent + 99) / 100 - 1]; };
     return {rank(25), rank(50), rank(75)};
 }
 

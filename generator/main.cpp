@@ -45,7 +45,6 @@ CLI::Validator WholeNumberIn(long long min, long long max)
         "INT in [" + std::to_string(min) + " - " + std::to_string(max) + "]");
 }
 
-// "MIN-MAX" with 17 <= MIN <= MAX <= 81; spaces around either number are allowed.
 // "MIN-MAX" of whole numbers, spaces allowed around either; each is capped at `cap`, so that
 // a huge number reads as too large rather than overflowing.
 std::string ParseMinMax(const std::string& text, int cap, int& min, int& max, const char* example)
@@ -64,6 +63,7 @@ std::string ParseMinMax(const std::string& text, int cap, int& min, int& max, co
     return {};
 }
 
+// A range of given counts: 17 <= MIN <= MAX <= 81, and MIN below 81.
 std::string ParseRange(const std::string& text, GivenRange& range)
 {
     if (std::string problem = ParseMinMax(text, 1000, range.min, range.max, "36-42"); !problem.empty()) return problem;
@@ -73,6 +73,7 @@ std::string ParseRange(const std::string& text, GivenRange& range)
     return {};
 }
 
+// A range of path scores: 0 <= MIN <= MAX <= mostPathScore.
 std::string ParseScoreRange(const std::string& text, ScoreRange& range)
 {
     if (std::string problem = ParseMinMax(text, mostPathScore + 1, range.min, range.max, "500-950"); !problem.empty())

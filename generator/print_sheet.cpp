@@ -5,7 +5,6 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 
 namespace {

@@ -17,9 +17,6 @@
 
 namespace {
 
-// The path score of a rated puzzle; 0 when the ladder could not finish it.
-int ScoreOf(const PuzzleRating& rating) { return rating.hardest == 0 ? 0 : rating.score; }
-
 // The puzzle as read, and where: its file ("-" for standard input) and the line it starts on.
 nlohmann::ordered_json JsonHead(const PuzzleText& puzzle)
 {
@@ -33,7 +30,7 @@ nlohmann::ordered_json JsonOf(const PuzzleText& puzzle, const PuzzleRating& rati
     object["code"] = rating.hardest;
     object["level"] = rating.hardest == 0 ? 0 : TechniqueLevel(rating.hardest);
     object["name"] = TechniqueName(rating.hardest);
-    object["score"] = ScoreOf(rating);
+    object["score"] = rating.score;
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const StepRecord& step : steps) {
         nlohmann::ordered_json placed = nlohmann::ordered_json::array(), removed = nlohmann::ordered_json::array();
@@ -140,7 +137,7 @@ int RunRate(const std::vector<std::string>& files, std::istream& standardInput, 
                 if (i > 0) text += ' ';
                 text += std::to_string(codes[i]);
             }
-            text += '\t' + std::to_string(ScoreOf(rating));
+            text += '\t' + std::to_string(rating.score);
         }
         text += '\n';
         if (format == RateFormat::Explain) {

@@ -76,6 +76,7 @@ static PuzzleRating RateFromHere(int maxLevel, std::vector<TechniqueCode>* stepC
         if (steps) steps->push_back(record);
     }
     if (candidateGrid.placedCount == 81) rating.hardest = hardest;
+    else rating.score = 0;
     rating.emptyCells = 81 - candidateGrid.placedCount;
     std::memcpy(rating.placed, candidateGrid.placed, sizeof rating.placed);
     return rating;

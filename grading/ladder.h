@@ -36,7 +36,8 @@ struct PuzzleRating {
     TechniqueCode hardest = 0;  // the hardest code used; 0 when the ladder could not finish
     int steps = 0;              // the number of steps taken
     int score = 0;              // the path score: the steps' TechniqueWeight summed, a pass of
-                                // naked singles counted once for each digit it placed
+                                // naked singles counted once for each digit it placed; 0, as
+                                // `hardest`, when the ladder could not finish
     int emptyCells = 0;         // cells still empty where the ladder stopped (81 when the givens conflict)
     uint8_t placed[81];         // the grid where the ladder stopped: the givens and every digit it placed
     bool conflict = false;      // the givens rule each other out

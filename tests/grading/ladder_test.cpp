@@ -225,9 +225,11 @@ TEST(RatePuzzle, HardestCodeStepsAndFailures)
             for (int code : codes) highest = std::max(highest, code);
             EXPECT_EQ(rating.hardest, highest);
             EXPECT_GT(rating.hardest, 0);
+            EXPECT_GT(rating.score, 0);
         } else {
             ++stalled;
             EXPECT_EQ(rating.hardest, 0);
+            EXPECT_EQ(rating.score, 0) << "a path the ladder does not finish has no score";
         }
     }
     EXPECT_GT(rated, 100);
@@ -245,6 +247,7 @@ TEST(RatePuzzle, HardestCodeStepsAndFailures)
     const PuzzleRating single = RatePuzzle(nearlyDone.data());
     EXPECT_EQ(single.hardest, 1);
     EXPECT_EQ(single.steps, 1);
+    EXPECT_EQ(single.score, 4);
 
     // The same puzzle capped at level 1 stalls where it needs more.
     for (const Sample& sample : UniquePuzzles()) {
