@@ -16,7 +16,7 @@ import subprocess
 import sys
 import time
 
-from e2e_support import fail, stop
+from e2e_support import fail, stop, wait_for
 
 vakido, work, givens, solution = sys.argv[1:5]
 log_path = os.path.join(work, "orca.log")
@@ -53,14 +53,24 @@ class Speech:
                 self.utterances.append(match.group(1).strip())
                 self.last_change = time.time()
 
-    def wait(self, what, test, seconds=30):
+    def until(self, test, seconds):
+        """Whether test() comes true within `seconds`, the log read as it grows."""
         end = time.time() + seconds
         while time.time() < end:
             self.poll()
             if test():
-                return
+                return True
             time.sleep(0.05)
-        fail("timed out waiting for %s; heard %r" % (what, self.utterances[-12:]))
+        return False
+
+    def wait(self, what, test, seconds=30, diagnose=lambda: ""):
+        if not self.until(test, seconds):
+            fail("timed out waiting for %s; heard %r%s" % (what, self.utterances[-12:], diagnose()))
+
+    def logged(self, text):
+        """Whether Orca's debug log has a line with `text` in it (not only what it said)."""
+        with open(self.path, encoding="utf-8", errors="replace") as log:
+            return any(text in line for line in log)
 
     def quiet(self, seconds=0.6, longest=15, from_now=True):
         """Waits until nothing new has been said for a while: counted from now at least, or,
@@ -113,20 +123,52 @@ def step(name, keys, needs, forbidden=(), exact=None):
     print("%-44s %s" % (name + ":", " | ".join(said)))
 
 
+def accessibility_on():
+    """Whether the accessibility bus says a screen reader or accessibility is on: what the
+    game reads once as it starts to decide whether to show itself to Orca at all."""
+    def status(name):
+        reply = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                                "org.freedesktop.DBus.Properties.Get", "string:org.a11y.Status", "string:" + name],
+                               capture_output=True, text=True)
+        return reply.returncode == 0 and "boolean true" in reply.stdout
+    return status("ScreenReaderEnabled") or status("IsEnabled")
+
+
+def window_manager_running():
+    root = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True)
+    return "window id" in root.stdout
+
+
+def why_the_game_is_silent(game):
+    """What a player's helper would look at when the game says nothing at start."""
+    facts = []
+    if game.poll() is not None:
+        facts.append("the game ended with status %d" % game.returncode)
+    facts.append("Orca %s the game's application" % ("saw" if speech.logged("application | Vakido") else "never saw"))
+    windows = subprocess.run(["xdotool", "search", "--name", "^Vakido"], capture_output=True, text=True).stdout.split()
+    focus = subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True).stdout.strip()
+    facts.append("game windows %r, focus on %r" % (windows, focus))
+    facts.append("accessibility on: %s" % accessibility_on())
+    return "; " + "; ".join(facts)
+
+
 def cell(index, text):
     return "Row %d, column %d: %s" % (index // 9 + 1, index % 9 + 1, text)
 
 
 try:
     start(["openbox"])
+    wait_for("the window manager", window_manager_running)
     # Orca with its default settings in a private folder; its debug log, line-buffered, is
     # what it said.
     start(["/usr/bin/python3", os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca_line_buffered.py"),
            "-u", os.path.join(work, "orca-settings"), "--debug-file", log_path])
     speech.wait("Orca to start", lambda: "Screen reader on." in speech.utterances, 60)
     # Orca greets before it has finished starting; under load the game's first focus could
-    # come before Orca listens for it, so the game starts once Orca has been quiet a while.
+    # come before Orca listens for it, so the game starts once Orca has been quiet a while
+    # and the bus says a screen reader is on (the game looks once, as it starts).
     speech.quiet(seconds=2)
+    wait_for("Orca to turn accessibility on", accessibility_on)
 
     game = start([vakido], open(os.path.join(work, "game.err"), "w"))
     # The fixture: an Easy puzzle whose first cell is empty and whose second is given.
@@ -137,7 +179,16 @@ try:
     given = lambda index: cell(index, givens[index] + ", given" if givens[index] != "0" else "empty")
 
     # Starting: the title, the puzzle and its panel, and the selected cell, in that order.
-    speech.wait("the game's first cell", lambda: any("Row 1, column 1" in u for u in speech.utterances), 60)
+    first_cell = lambda: any("Row 1, column 1" in u for u in speech.utterances)
+    if not speech.until(first_cell, 20):
+        # Whether a new window takes the focus is the window manager's choice, made on
+        # timestamps that a loaded machine can upset; a player would switch to the game.
+        windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Vakido - Easy #1$"],
+                                 capture_output=True, text=True).stdout.split()
+        if windows:
+            print("Orca said nothing of the game in 20 s%s; activating its window" % why_the_game_is_silent(game))
+            xdotool("windowactivate", windows[0])
+    speech.wait("the game's first cell", first_cell, 40, lambda: why_the_game_is_silent(game))
     speech.quiet()
     said = speech.utterances[speech.utterances.index("Screen reader on.") + 1:]
     expected_news = "Easy #1, %d given digits, hardest technique: " % sum(g != "0" for g in givens)
