@@ -29,7 +29,8 @@ run: build
 # too, with the default puzzle files copied beside it), where the engine and the tool are
 # also built and tested on their portable paths. Two tests run at a time; every one has a
 # time limit and fixed seeds. The sanitizer tree compiles each target's sources as one unit
-# (a unity build), which halves its build; the full build still compiles every file alone.
+# (a unity build), which halves its build; the full build compiles every file of the game
+# and the tool alone, and each test program as one unit.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-asan
