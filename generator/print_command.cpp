@@ -174,7 +174,9 @@ int RunPrint(const PrintOptions& options, std::istream& standardInput, std::ostr
         if (static_cast<size_t>(*options.count) > puzzles.size())
             err << "vakidogenerator: print: only " << PuzzlesText(static_cast<int64_t>(puzzles.size()))
                 << " to choose " << *options.count << " from; all of them are printed\n";
-        puzzles = Choose(std::move(puzzles), std::min(puzzles.size(), static_cast<size_t>(*options.count)), seed);
+        // Counted before the call: the argument that moves the puzzles away may be made first.
+        const size_t count = std::min(puzzles.size(), static_cast<size_t>(*options.count));
+        puzzles = Choose(std::move(puzzles), count, seed);
     }
 
     const RenderedSheet sheet = RenderSheet(puzzles, options.sheet);
