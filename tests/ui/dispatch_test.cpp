@@ -290,8 +290,6 @@ TEST_F(Dispatch, ClosingTheMainWindowEndsTheLoop)
     EXPECT_TRUE(WidgetOf(mainWindow)->isVisible()) << "the game, not the toolkit, decides";
 }
 
-}  // namespace
-
 // An arrow key in the level options checks the next one: one start of its level, and after
 // a failure the level in play is checked again without another start.
 TEST_F(Dispatch, AnArrowKeyInTheOptionsStartsOnePuzzle)
@@ -316,3 +314,5 @@ TEST_F(Dispatch, AnArrowKeyInTheOptionsStartsOnePuzzle)
     EXPECT_EQ(gameState.currentLevel, 1);
     EXPECT_TRUE(IsOptionChecked(levelOptions[1]));
 }
+
+}  // namespace
