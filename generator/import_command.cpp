@@ -106,7 +106,7 @@ int RunImport(const ImportOptions& options, std::istream& standardInput, std::os
             ++file.duplicates;
             continue;
         }
-        for (uint8_t given : record.givens) record.givenCount = static_cast<uint8_t>(record.givenCount + (given != 0));
+        record.givenCount = static_cast<uint8_t>(CountGivens(record.givens));
         record.hardestTechnique = static_cast<uint8_t>(hardest);
         file.records.push_back(record);
         ++file.added;

@@ -84,14 +84,18 @@ std::string ParseScoreRange(const std::string& text, ScoreRange& range)
     return {};
 }
 
-// A seed: a whole number from 0 to 2^64 - 1, nothing else.
-std::string ParseSeed(const std::string& text, uint64_t& seed)
+// The seed `option` was given as `text`, when it was given: a whole number from 0 to
+// 2^64 - 1, nothing else. `seed` is left as it is when the option is not used.
+std::string ParseSeed(const CLI::Option* option, const std::string& text, std::optional<uint64_t>& seed)
 {
+    if (option->count() == 0) return {};
     const std::string problem = "--seed: expected a whole number from 0 to 18446744073709551615, not '" + text + "'";
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return problem;
     errno = 0;
-    seed = std::strtoull(text.c_str(), nullptr, 10);
-    return errno == ERANGE ? problem : std::string();
+    const uint64_t value = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno == ERANGE) return problem;
+    seed = value;
+    return {};
 }
 
 }  // namespace
@@ -353,25 +357,18 @@ int main(int argc, char** argv)
         print.sheet.paper = paper == "letter" ? Paper::Letter : Paper::A4;
         print.sheet.perPage = perPage;
         if (printCountOption->count() > 0) print.count = printCount;
-        if (printCommand->get_option("--seed")->count() > 0) {
-            uint64_t seed = 0;
-            if (const std::string problem = ParseSeed(printSeedText, seed); !problem.empty()) {
-                std::cerr << "vakidogenerator: print: " << problem << "\n";
-                return 2;
-            }
-            print.seed = seed;
+        if (const std::string problem = ParseSeed(printCommand->get_option("--seed"), printSeedText, print.seed);
+            !problem.empty()) {
+            std::cerr << "vakidogenerator: print: " << problem << "\n";
+            return 2;
         }
         return finish(RunPrint(print, standardInput, std::cerr));
     }
 
     generate.symmetry = symmetry == "rotate180" ? Symmetry::Rotate180 : Symmetry::None;
-    if (seedOption->count() > 0) {
-        uint64_t seed = 0;
-        if (const std::string problem = ParseSeed(seedText, seed); !problem.empty()) {
-            std::cerr << "vakidogenerator: " << problem << "\n";
-            return 2;
-        }
-        generate.seed = seed;
+    if (const std::string problem = ParseSeed(seedOption, seedText, generate.seed); !problem.empty()) {
+        std::cerr << "vakidogenerator: " << problem << "\n";
+        return 2;
     }
     for (int level = 1; level <= 4; ++level) {
         std::string problem = ParseRange(rangeTexts[level], generate.givens[level]);

@@ -89,9 +89,8 @@ bool ReadText(const std::string& name, std::istream& standardInput, int64_t& num
             continue;
         }
         std::copy(std::begin(verdict.solution), std::end(verdict.solution), puzzle.solution);
-        const int givens = static_cast<int>(std::count_if(std::begin(puzzle.givens), std::end(puzzle.givens),
-                                                          [](uint8_t digit) { return digit != 0; }));
-        puzzle.caption = Caption(TechniqueLevel(verdict.hardest), number, givens, verdict.hardest, puzzle.givens);
+        puzzle.caption =
+            Caption(TechniqueLevel(verdict.hardest), number, CountGivens(puzzle.givens), verdict.hardest, puzzle.givens);
         puzzles.push_back(std::move(puzzle));
     }
     if (!reader.ReadError().empty()) {

@@ -91,10 +91,13 @@ void DrawCaption(cairo_t* cr, const GridPlace& place, const std::string& caption
     cairo_show_text(cr, caption.c_str());
 }
 
+// The pages that `puzzles` grids fill, `perPage` to a page.
+int PagesFor(int puzzles, int perPage) { return (puzzles + perPage - 1) / perPage; }
+
 // Draws page `page` (from 0) of the sheet: puzzle pages first, then solution pages.
 void DrawPage(cairo_t* cr, const std::vector<PrintedPuzzle>& puzzles, const SheetOptions& options, int page)
 {
-    const int puzzlePages = (static_cast<int>(puzzles.size()) + options.perPage - 1) / options.perPage;
+    const int puzzlePages = PagesFor(static_cast<int>(puzzles.size()), options.perPage);
     if (page < puzzlePages) {
         const std::vector<GridPlace> places = PuzzlePlaces(options.paper, options.perPage);
         for (size_t slot = 0; slot < places.size(); ++slot) {
@@ -135,8 +138,7 @@ std::string ProblemOf(cairo_surface_t* surface, cairo_t* cr = nullptr)
 
 int SheetPages(int puzzles, const SheetOptions& options)
 {
-    const int puzzlePages = (puzzles + options.perPage - 1) / options.perPage;
-    return puzzlePages + (options.solutions ? (puzzles + solutionsPerPage - 1) / solutionsPerPage : 0);
+    return PagesFor(puzzles, options.perPage) + (options.solutions ? PagesFor(puzzles, solutionsPerPage) : 0);
 }
 
 RenderedSheet RenderSheet(const std::vector<PrintedPuzzle>& puzzles, const SheetOptions& options)

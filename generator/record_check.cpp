@@ -43,14 +43,10 @@ std::string CheckRecord(const PuzzleRecord& record, int level)
 {
     if (std::string problem = RecordDigitsProblem(record); !problem.empty()) return problem;
     if (!IsCompleteGrid(record.solution)) return "the solution is not a valid complete grid";
-    int givens = 0;
-    for (int i = 0; i < 81; ++i) {
-        if (record.givens[i] == 0) continue;
-        ++givens;
-        if (record.givens[i] != record.solution[i])
+    for (int i = 0; i < 81; ++i)
+        if (record.givens[i] != 0 && record.givens[i] != record.solution[i])
             return "given " + std::to_string(record.givens[i]) + " at " + CellName(i) + " disagrees with the solution";
-    }
-    if (givens != record.givenCount)
+    if (const int givens = CountGivens(record.givens); givens != record.givenCount)
         return "givenCount " + std::to_string(record.givenCount) + " but " + std::to_string(givens) + " givens";
     const PuzzleVerdict verdict = AssessPuzzle(record.givens);
     if (!verdict.problem.empty()) return verdict.problem;

@@ -101,6 +101,13 @@ std::string RecordDigitsProblem(const PuzzleRecord& record)
     return {};
 }
 
+int CountGivens(const uint8_t givens[81])
+{
+    int count = 0;
+    for (int cell = 0; cell < 81; ++cell) count += givens[cell] != 0;
+    return count;
+}
+
 bool IsPlayableRecord(const PuzzleRecord& record) { return RecordDigitsProblem(record).empty(); }
 
 int64_t ReadRandomPuzzle(PuzzleFile file, PuzzleRecord& record)

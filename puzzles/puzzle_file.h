@@ -38,6 +38,9 @@ struct PuzzleRecord {
 };
 static_assert(sizeof(PuzzleRecord) == 164, "a record is 164 packed bytes");
 
+// How many of the 81 cells are given (not 0): what a record's givenCount holds.
+int CountGivens(const uint8_t givens[81]);
+
 constexpr uint32_t puzzleFileMagic = 'V' | ('K' << 8) | ('D' << 16) | (uint32_t{'O'} << 24);
 constexpr uint8_t puzzleFileVersion = 1;
 constexpr int puzzleHeaderSize = 16;
