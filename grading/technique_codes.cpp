@@ -1,25 +1,29 @@
 #include "grading/technique_codes.h"
 
-static constexpr std::string_view techniqueNames[12] = {
-    "-",         "Naked single",  "Hidden single", "Pointing / box-line", "Naked pair", "Hidden pair",
-    "Naked triple", "Hidden triple", "X-Wing",     "Swordfish",           "XY-Wing",    "XYZ-Wing",
+static constexpr TechniqueInfo techniques[] = {
+    {1, "Naked single", 1, 4},
+    {2, "Hidden single", 1, 14},
+    {3, "Pointing / box-line", 2, 50},
+    {4, "Naked pair", 2, 60},
+    {5, "Hidden pair", 2, 70},
+    {6, "Naked triple", 3, 80},
+    {7, "Hidden triple", 3, 100},
+    {8, "X-Wing", 3, 140},
+    {9, "Swordfish", 3, 150},
+    {10, "XY-Wing", 4, 160},
+    {11, "XYZ-Wing", 4, 180},
 };
 
-std::string_view TechniqueName(TechniqueCode code)
+std::span<const TechniqueInfo> Techniques() { return techniques; }
+
+// The row of a code, or none outside 1..11.
+static const TechniqueInfo* RowOf(TechniqueCode code)
 {
-    return code >= 1 && code <= 11 ? techniqueNames[code] : "-";
+    return code >= 1 && code <= 11 ? &techniques[code - 1] : nullptr;
 }
 
-int TechniqueLevel(TechniqueCode code)
-{
-    if (code >= 3 && code <= 5) return 2;
-    if (code >= 6 && code <= 9) return 3;
-    if (code == 10 || code == 11) return 4;
-    return 1;
-}
+std::string_view TechniqueName(TechniqueCode code) { return RowOf(code) ? RowOf(code)->name : "-"; }
 
-int TechniqueWeight(TechniqueCode code)
-{
-    static constexpr int weights[12] = {0, 4, 14, 50, 60, 70, 80, 100, 140, 150, 160, 180};
-    return code >= 1 && code <= 11 ? weights[code] : 0;
-}
+int TechniqueLevel(TechniqueCode code) { return RowOf(code) ? RowOf(code)->level : 1; }
+
+int TechniqueWeight(TechniqueCode code) { return RowOf(code) ? RowOf(code)->weight : 0; }
