@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
+#include <thread>
 
 namespace {
 FileLockCall lockCall = ::flock;
@@ -25,6 +27,38 @@ bool LockAgainstOthers(int fd)
         if (errno == EWOULDBLOCK) return false;
     }
     return true;
+}
+
+// A shared lock beside other readers. False only when a process holds the file
+// exclusively; a file system that cannot lock lets the file be read, unlocked.
+bool ShareWithReaders(int fd)
+{
+    return lockCall(fd, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+// Opens a regular file read-only and takes a lock with `lock`; gives noFile and the problem
+// when that fails.
+FileHandle OpenLocked(const std::string& path, bool (*lock)(int fd), FileProblem* why)
+{
+    FileProblem problem;
+    // Not blocking: a named pipe would otherwise keep the game waiting for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        problem = FileProblemOfError(errno);
+    } else {
+        struct stat info;
+        if (::fstat(fd, &info) != 0) problem = FileProblemOfError(errno);
+        else if (!(problem = FileProblemOfMode(info.st_mode)) && !lock(fd))
+            problem = {FileRefusal::HeldElsewhere, 0};
+        if (!problem) {
+            // Reads of a regular file never wait; the flag is dropped all the same.
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            return fd;
+        }
+        ::close(fd);
+    }
+    if (why) *why = problem;
+    return noFile;
 }
 }  // namespace
 
@@ -60,27 +94,24 @@ std::string FileProblemText(const FileProblem& problem)
     }
 }
 
-FileHandle OpenFileExclusive(const std::string& path, FileProblem* why)
+FileHandle OpenFileExclusive(const std::string& path, FileProblem* why) { return OpenLocked(path, LockAgainstOthers, why); }
+
+FileHandle OpenFileShared(const std::string& path, FileProblem* why, const std::function<void()>& onHeld)
 {
+    using namespace std::chrono_literals;
     FileProblem problem;
-    // Not blocking: a named pipe would otherwise keep the game waiting for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        problem = FileProblemOfError(errno);
-    } else {
-        struct stat info;
-        if (::fstat(fd, &info) != 0) problem = FileProblemOfError(errno);
-        else if (!(problem = FileProblemOfMode(info.st_mode)) && !LockAgainstOthers(fd))
-            problem = {FileRefusal::HeldElsewhere, 0};
-        if (!problem) {
-            // Reads of a regular file never wait; the flag is dropped all the same.
-            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-            return fd;
+    // The exclusive holder is the game drawing a puzzle, which lets go within milliseconds.
+    constexpr auto pause = 50ms;
+    constexpr int tries = 20;
+    for (int attempt = 1;; ++attempt) {
+        const FileHandle file = OpenLocked(path, ShareWithReaders, &problem);
+        if (file != noFile || problem.refusal != FileRefusal::HeldElsewhere || attempt == tries) {
+            if (file == noFile && why) *why = problem;
+            return file;
         }
-        ::close(fd);
+        if (attempt == 1 && onHeld) onHeld();
+        std::this_thread::sleep_for(pause);
     }
-    if (why) *why = problem;
-    return noFile;
 }
 
 FileRefusal WhyFileIsRefused(const std::string& path)

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // An open file; noFile when there is none.
@@ -47,6 +48,14 @@ std::string FileProblemText(const FileProblem& problem);
 // (NFS with a read-only descriptor takes a shared lock instead) the file opens without the
 // lock. When it gives noFile, `why` (if given) says why, from this very attempt.
 FileHandle OpenFileExclusive(const std::string& path, FileProblem* why = nullptr);
+
+// Opens an existing regular file read-only, sharing it with other readers: a shared,
+// non-blocking lock is taken, so that readers never refuse each other, while the game's
+// exclusive open is refused for as long as the file stays open here. A file that another
+// process holds exclusively (the game, for the moment it draws a puzzle) is tried again
+// for about a second, `onHeld` called once before the first wait, and then refused as
+// HeldElsewhere. Other refusals are OpenFileExclusive's.
+FileHandle OpenFileShared(const std::string& path, FileProblem* why, const std::function<void()>& onHeld = nullptr);
 
 // Why OpenFileExclusive refuses a path, asked afresh (it opens the path and closes it).
 FileRefusal WhyFileIsRefused(const std::string& path);
