@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "generator/puzzle_maker.h"
+#include "generator/maker/level_maker.h"
 #include "grading/candidate_state.h"
 #include "grading/grid_geometry.h"
 #include "grading/ladder.h"
@@ -34,7 +34,7 @@ const Corpus& TheCorpus()
         for (uint64_t attempt = 0; attempt < 400000; ++attempt) {
             const int band = static_cast<int>(attempt % 4) + 1;
             const Attempt made = MakePuzzle(AttemptSeed(2026, band, attempt), DefaultGivenRange(band), Symmetry::None);
-            if (!made.unique) continue;
+            if (!made.inRange) continue;
             const int group = made.record.hardestTechnique == 0 ? 0 : TechniqueLevel(made.record.hardestTechnique);
             if (c.groups[group].size() >= wanted) continue;
             Givens givens;

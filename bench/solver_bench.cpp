@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "generator/puzzle_maker.h"
+#include "generator/maker/level_maker.h"
 #include "solver/exact_solver.h"
 #include "grading/grid_geometry.h"
 #include "grading/technique_codes.h"
@@ -27,7 +27,7 @@ const std::vector<Givens>& FixedSet()
             const int band = static_cast<int>(attempt % 4) + 1;
             const Attempt made = MakePuzzle(AttemptSeed(2026, band, attempt), DefaultGivenRange(band), Symmetry::None);
             const int level = made.record.hardestTechnique ? TechniqueLevel(made.record.hardestTechnique) : 0;
-            if (!made.unique || level == 0 || perBand[level] >= 500) continue;
+            if (!made.inRange || level == 0 || perBand[level] >= 500) continue;
             ++perBand[level];
             Givens givens;
             std::memcpy(givens.data(), made.record.givens, 81);

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "generator/commands.h"
+#include "generator/commands/commands.h"
 #include "grading/grid_geometry.h"
 #include "puzzles/puzzle_lookup.h"
 

@@ -1,7 +1,8 @@
 // Fuzz target over `rate`'s input: any bytes give, for every puzzle the reader finds (a
 // line, or a grid of 9 lines), either one result line that repeats the puzzle (followed by
-// its steps with --explain), or one error line that names its place; blank and '#' lines
-// give nothing. As JSON, every puzzle gives one object that parses, with an "error" for the
+// its steps with --explain), or one error line that names its place; a puzzle that cannot
+// be rated gives its result line and, but with --explain, one more that names its place
+// and says why; blank and '#' lines give nothing. As JSON, every puzzle gives one object that parses, with an "error" for the
 // malformed ones and those that cannot be rated. Nothing crashes, and a malformed puzzle
 // always sets status 1.
 #include <nlohmann/json.hpp>
@@ -11,7 +12,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "generator/commands.h"
+#include "generator/commands/commands.h"
 #include "generator/puzzle_input.h"
 #include "grading/grid_geometry.h"
 
@@ -53,12 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::istringstream all(out.str());
     for (std::string line; std::getline(all, line);)
         if (format != RateFormat::Explain || line.rfind("  ", 0) != 0) results_text += line + "\n";
-    const int results = CountLines(results_text), errors = CountLines(err.str());
-    Require(results + errors == puzzleLines);
-    Require((status != 0) == (errors > 0));
+    const int results = CountLines(results_text);
+    int malformed = 0, unrated = 0;
     std::istringstream errorLines(err.str());
-    for (std::string line; std::getline(errorLines, line);)
+    for (std::string line; std::getline(errorLines, line);) {
         Require(line.rfind("-:", 0) == 0 && line.size() > 20);
+        ++(line.find(": not rated: ") != std::string::npos ? unrated : malformed);
+    }
+    Require(results + malformed == puzzleLines);
+    Require(format != RateFormat::Explain || unrated == 0);
+    Require((status != 0) == (malformed > 0));
     std::istringstream resultLines(results_text);
     for (std::string line; std::getline(resultLines, line);) {
         Require(line.size() > 82 && line[81] == '\t');

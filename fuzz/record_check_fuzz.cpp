@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "generator/messages.h"
 #include "generator/record_check.h"
 #include "grading/grid_geometry.h"
 
@@ -18,14 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int level = 1 + data[0] % 4;
     PuzzleRecord record;
     std::memcpy(&record, data + 1, sizeof record);
-    const std::string digits = RecordDigitsProblem(record);
+    const std::string digits = RecordDigitsText(RecordDigitsFaultOf(record));
     Require(digits.empty() == IsPlayableRecord(record));
     const std::string problem = CheckRecord(record, level);
     if (!digits.empty()) Require(problem == digits);
     if (problem.empty()) {
         // A record check passes is a puzzle of the level by every other test too.
         const PuzzleVerdict verdict = AssessPuzzle(record.givens);
-        Require(verdict.problem.empty() && verdict.hardest == record.hardestTechnique);
+        Require(verdict.fault == PuzzleFault::None && verdict.hardest == record.hardestTechnique);
         Require(std::memcmp(verdict.solution, record.solution, 81) == 0);
     }
     return 0;

@@ -3,28 +3,30 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstring>
+
+#include "generator/messages.h"
+
 namespace {
 
-std::atomic<bool> writing{false};
-std::atomic<bool> held{false};
+enum Mode { AtOnce, Noting, Writing };
+std::atomic<int> mode{AtOnce};
+std::atomic<bool> noted{false};
 // On a terminal the progress bar's line is still open: the message starts a line of its own.
 bool startOnNewLine = false;
 
-void SayAndExit(const char* message, size_t length)
+[[noreturn]] void SayAndExit(const char* message)
 {
     if (startOnNewLine) (void)!::write(STDERR_FILENO, "\n", 1);
-    (void)!::write(STDERR_FILENO, message, length);
+    (void)!::write(STDERR_FILENO, message, std::strlen(message));
     ::_exit(130);
 }
 
 void OnInterrupt(int)
 {
-    if (writing) {
-        held = true;
-        return;
-    }
-    static const char message[] = "vakidogenerator: interrupted; no file was changed\n";
-    SayAndExit(message, sizeof message - 1);
+    if (mode == AtOnce) SayAndExit(interruptedBeforeWriting);
+    noted = true;
 }
 
 }  // namespace
@@ -39,14 +41,16 @@ void StopAtOnceOnInterrupt()
     sigaction(SIGTERM, &action, nullptr);
 }
 
-void BeginWritingFiles() { writing = true; }
+void NoteInterrupts() { mode = Noting; }
+
+bool InterruptNoted() { return noted; }
+
+void EndInterrupted() { SayAndExit(interruptedBeforeWriting); }
+
+void BeginWritingFiles() { mode = Writing; }
 
 void FilesWritten()
 {
-    writing = false;
-    if (!held) return;
-    static const char message[] = "vakidogenerator: interrupted; the files were written first\n";
-    SayAndExit(message, sizeof message - 1);
+    mode = AtOnce;
+    if (noted) SayAndExit(interruptedAfterWriting);
 }
-
-const std::atomic<bool>& InterruptWhileWriting() { return held; }

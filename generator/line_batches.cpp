@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <ostream>
-#include <thread>
 #include <vector>
 
-int DefaultJobs() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+#include "generator/messages.h"
+#include "generator/worker_threads.h"
 
 int RunOverPuzzles(PuzzleReader& reader, std::ostream& out, std::ostream& err, int jobs, const LineWork& work)
 {
     if (!reader.Problems().empty()) {
-        for (const std::string& problem : reader.Problems()) err << "vakidogenerator: " << problem << "\n";
+        for (const std::string& problem : reader.Problems()) Say(err, problem);
         return 1;
     }
     constexpr size_t batchSize = 4096;
@@ -33,10 +33,7 @@ int RunOverPuzzles(PuzzleReader& reader, std::ostream& out, std::ostream& err, i
             for (size_t i; (i = next.fetch_add(1)) < puzzles.size();) results[i] = work(puzzles[i]);
         };
         const size_t threads = std::clamp<size_t>(puzzles.size() / puzzlesPerThread, 1, static_cast<size_t>(std::max(1, jobs)));
-        std::vector<std::thread> helpers;
-        for (size_t t = 1; t < threads; ++t) helpers.emplace_back(run);
-        run();
-        for (std::thread& helper : helpers) helper.join();
+        RunOnThreads(static_cast<int>(threads), run);
 
         for (const LineResult& result : results) {
             if (!result.err.empty()) {
@@ -50,7 +47,7 @@ int RunOverPuzzles(PuzzleReader& reader, std::ostream& out, std::ostream& err, i
         if (!out) return 1;  // the output is gone: the rest of the input would go nowhere
     }
     if (!reader.ReadError().empty()) {
-        err << "vakidogenerator: " << reader.ReadError() << "\n";
+        Say(err, reader.ReadError());
         return 1;
     }
     return status;

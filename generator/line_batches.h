@@ -7,6 +7,7 @@
 #include <string>
 
 #include "generator/puzzle_input.h"
+#include "generator/worker_threads.h"
 
 // What one puzzle gives: text for standard output and for standard error (each may be
 // empty), and whether it failed (the command then ends with status 1).
@@ -25,6 +26,3 @@ using LineWork = std::function<LineResult(const PuzzleText& puzzle)>;
 // that cannot be read is said on `err`, and nothing is read at all when a named file cannot
 // be opened. Returns 1 when a puzzle failed or an input could not be read, else 0.
 int RunOverPuzzles(PuzzleReader& reader, std::ostream& out, std::ostream& err, int jobs, const LineWork& work);
-
-// One thread per processor.
-int DefaultJobs();

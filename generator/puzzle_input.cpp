@@ -3,9 +3,13 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ostream>
 
+#include "generator/grid_text.h"
+#include "generator/messages.h"
 #include "platform/files.h"
 
 InputFileBuffer::~InputFileBuffer()
@@ -59,14 +63,15 @@ bool IsGridRow(std::string_view field)
     return true;
 }
 
-// The puzzle of a line that `dump` prints, "#N GIVENS SOLUTION ...": its second field.
-// Empty for any other line.
-std::string_view DumpRecordPuzzle(std::string_view line)
+// The puzzle of a line that `dump` prints, "#N GIVENS SOLUTION ...": its second field,
+// with N in `number`. Empty for any other line.
+std::string_view DumpRecordPuzzle(std::string_view line, int64_t& number)
 {
     size_t at = 1;
     while (at < line.size() && line[at] >= '0' && line[at] <= '9') ++at;
-    if (line.empty() || line[0] != '#' || at == 1 || at == line.size() || (line[at] != ' ' && line[at] != '\t'))
+    if (line.empty() || line[0] != '#' || at == 1 || at > 19 || at == line.size() || (line[at] != ' ' && line[at] != '\t'))
         return {};
+    number = std::stoll(std::string(line.substr(1, at - 1)));
     return FirstField(line.substr(at));
 }
 
@@ -112,8 +117,7 @@ LineEnd ReadTextLine(std::streambuf& in, std::string& line, size_t longest)
 
 std::string CannotRead(const std::string& name, int error)
 {
-    return "cannot read " + (name == "-" ? std::string("standard input") : name) + ": " +
-           (error != 0 ? std::strerror(error) : "read error");
+    return ::CannotRead(name, error != 0 ? std::strerror(error) : "read error");
 }
 
 }  // namespace
@@ -147,11 +151,24 @@ std::string ParsePuzzleLine(std::string_view line, uint8_t grid[81])
     return {};
 }
 
-std::string GridText(const uint8_t cells[81])
+std::string PuzzleText::Place() const
 {
-    std::string text(81, '0');
-    for (int i = 0; i < 81; ++i) text[i] = cells[i] <= 9 ? static_cast<char>('0' + cells[i]) : '?';
-    return text;
+    return IsRecord() ? source + ": " + RecordNumber(number - 1) : source + ":" + std::to_string(line);
+}
+
+bool IsLevelFileName(std::string_view name)
+{
+    if (name.size() < 4) return false;
+    std::string end(name.substr(name.size() - 4));
+    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return end == ".vdb";
+}
+
+std::string LevelFileRefusal(const LevelFileContents& file)
+{
+    for (const std::string& problem : {NotPuzzleFileText(file), CountFaultText(file), LevelFaultText(file)})
+        if (!problem.empty()) return problem;
+    return {};
 }
 
 std::string_view FirstField(std::string_view line)
@@ -162,16 +179,31 @@ std::string_view FirstField(std::string_view line)
     return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
-PuzzleReader::PuzzleReader(const std::vector<std::string>& names, std::istream& standardInput, size_t longest)
+PuzzleReader::PuzzleReader(const std::vector<std::string>& names, std::istream& standardInput, size_t longest,
+                           std::ostream* notes)
     : standardInput_(standardInput), longest_(longest)
 {
     for (const std::string& name : names.empty() ? std::vector<std::string>{"-"} : names) {
-        Input input{name, nullptr};
-        if (name != "-") {
+        Input input;
+        input.name = name;
+        if (name != "-" && IsLevelFileName(name)) {
+            input.levelFile = true;
+            input.contents = ReadLevelFile(name, [&] {
+                if (notes) Say(*notes, WaitingForGame(name));
+            });
+            if (input.contents.why) {
+                problems_.push_back(::CannotRead(name, FileProblemText(input.contents.why)));
+                continue;
+            }
+            if (const std::string problem = LevelFileRefusal(input.contents); !problem.empty()) {
+                problems_.push_back(name + ": " + problem);
+                continue;
+            }
+        } else if (name != "-") {
             FileProblem why;
             const FileHandle fd = OpenInputFile(name, why);
             if (fd == noFile) {
-                problems_.push_back("cannot read " + name + ": " + FileProblemText(why));
+                problems_.push_back(::CannotRead(name, FileProblemText(why)));
                 continue;
             }
             input.file = std::make_unique<InputFileBuffer>(fd, true);
@@ -189,6 +221,24 @@ std::streambuf* PuzzleReader::Current()
     return input.file ? input.file.get() : standardInput_.rdbuf();
 }
 
+bool PuzzleReader::NextRecord(PuzzleText& puzzle)
+{
+    Input& input = inputs_[current_];
+    if (input.nextRecord == input.contents.records.size()) {
+        ++current_;
+        return false;
+    }
+    const size_t index = input.nextRecord++;
+    puzzle.source = input.name;
+    puzzle.line = 0;
+    puzzle.number = static_cast<int64_t>(index) + 1;
+    puzzle.record = input.contents.records[index];
+    puzzle.level = input.contents.header.level;
+    puzzle.text = GridText(puzzle.record.givens);
+    puzzle.problem = RecordDigitsText(RecordDigitsFaultOf(puzzle.record));
+    return true;
+}
+
 bool PuzzleReader::NextLine(std::string& line, long& number, std::string& source)
 {
     if (held_) {
@@ -198,7 +248,8 @@ bool PuzzleReader::NextLine(std::string& line, long& number, std::string& source
         source = heldSource_;
         return true;
     }
-    for (std::streambuf* in; readError_.empty() && (in = Current()) != nullptr;) {
+    for (std::streambuf* in; readError_.empty() && current_ < inputs_.size() && !inputs_[current_].levelFile &&
+                             (in = Current()) != nullptr;) {
         const std::string& name = inputs_[current_].name;
         const LineEnd end = ReadTextLine(*in, line, longest_);
         if (end == LineEnd::TooLong) {
@@ -225,16 +276,30 @@ bool PuzzleReader::NextLine(std::string& line, long& number, std::string& source
 
 bool PuzzleReader::Next(PuzzleText& puzzle)
 {
+    for (;;) {
+        while (current_ < inputs_.size() && inputs_[current_].levelFile && !held_)
+            if (NextRecord(puzzle)) return true;
+        if (NextText(puzzle)) return true;
+        // The text inputs end here, or a level file comes next.
+        if (!readError_.empty() || current_ >= inputs_.size()) return false;
+    }
+}
+
+bool PuzzleReader::NextText(PuzzleText& puzzle)
+{
     std::string line, source;
     long number = 0;
     while (NextLine(line, number, source)) {
-        std::string_view field = DumpRecordPuzzle(line);
+        int64_t dumpNumber = 0;
+        std::string_view field = DumpRecordPuzzle(line, dumpNumber);
         if (field.empty()) {
             if (IsSkippedLine(line)) continue;
             field = FirstField(line);
         }
         puzzle.source = source;
         puzzle.line = number;
+        puzzle.number = dumpNumber;
+        puzzle.level = 0;
         puzzle.problem.clear();
         puzzle.text.assign(field);
         if (!IsGridRow(puzzle.text)) return true;
@@ -255,7 +320,7 @@ bool PuzzleReader::Next(PuzzleText& puzzle)
             ++rows;
         }
         if (rows < 9)
-            puzzle.problem = "a grid of 9 lines of 9 ends after " + std::to_string(rows) + " line(s)";
+            puzzle.problem = "a grid of 9 lines of 9 ends after " + Counted(rows, "line");
         return true;
     }
     return false;
@@ -264,6 +329,7 @@ bool PuzzleReader::Next(PuzzleText& puzzle)
 bool PuzzleReader::Ready()
 {
     if (held_) return true;
+    if (current_ < inputs_.size() && inputs_[current_].levelFile) return true;
     std::streambuf* in = Current();
     return in != nullptr && in->in_avail() > 0;
 }

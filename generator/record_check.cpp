@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "generator/messages.h"
 #include "grading/candidate_state.h"
 #include "grading/grid_geometry.h"
 #include "grading/ladder.h"
@@ -24,24 +25,47 @@ bool IsCompleteGrid(const uint8_t* solution)
 
 }  // namespace
 
+std::string_view PuzzleFaultText(PuzzleFault fault)
+{
+    switch (fault) {
+    case PuzzleFault::None: return "";
+    case PuzzleFault::Conflict: return "givens in conflict";
+    case PuzzleFault::NoSolution: return "no solution";
+    case PuzzleFault::SeveralSolutions: return "more than one solution";
+    case PuzzleFault::NothingToSolve: return "every cell is given: nothing to solve";
+    case PuzzleFault::BeyondLadder: return "needs techniques beyond the ladder";
+    }
+    return "";
+}
+
+std::string LadderStopsText(int emptyCells) { return "the ladder stops with " + Counted(emptyCells, "cell") + " empty"; }
+
 PuzzleVerdict AssessPuzzle(const uint8_t givens[81])
 {
     PuzzleVerdict verdict;
     if (!LoadGrid(givens)) {  // a given that an earlier one rules out
-        verdict.problem = "givens in conflict";
+        verdict.fault = PuzzleFault::Conflict;
         return verdict;
     }
     const int solutions = CountSolutions(givens, 2, verdict.solution);
-    if (solutions == 0) verdict.problem = "no solution";
-    else if (solutions > 1) verdict.problem = "more than one solution";
-    else if (std::count(givens, givens + 81, 0) == 0) verdict.problem = "every cell is given: nothing to solve";
-    else if ((verdict.hardest = RatePuzzle(givens).hardest) == 0) verdict.problem = "needs techniques beyond the ladder";
+    if (solutions == 0) {
+        verdict.fault = PuzzleFault::NoSolution;
+    } else if (solutions > 1) {
+        verdict.fault = PuzzleFault::SeveralSolutions;
+    } else if (std::count(givens, givens + 81, 0) == 0) {
+        verdict.fault = PuzzleFault::NothingToSolve;
+    } else {
+        const PuzzleRating rating = RatePuzzle(givens);
+        verdict.hardest = rating.hardest;
+        verdict.score = rating.score;
+        if (rating.hardest == 0) verdict.fault = PuzzleFault::BeyondLadder;
+    }
     return verdict;
 }
 
-std::string CheckRecord(const PuzzleRecord& record, int level)
+std::string CheckRecord(const PuzzleRecord& record, int level, PuzzleVerdict* verdictOut)
 {
-    if (std::string problem = RecordDigitsProblem(record); !problem.empty()) return problem;
+    if (std::string problem = RecordDigitsText(RecordDigitsFaultOf(record)); !problem.empty()) return problem;
     if (!IsCompleteGrid(record.solution)) return "the solution is not a valid complete grid";
     for (int i = 0; i < 81; ++i)
         if (record.givens[i] != 0 && record.givens[i] != record.solution[i])
@@ -49,7 +73,8 @@ std::string CheckRecord(const PuzzleRecord& record, int level)
     if (const int givens = CountGivens(record.givens); givens != record.givenCount)
         return "givenCount " + std::to_string(record.givenCount) + " but " + std::to_string(givens) + " givens";
     const PuzzleVerdict verdict = AssessPuzzle(record.givens);
-    if (!verdict.problem.empty()) return verdict.problem;
+    if (verdictOut) *verdictOut = verdict;
+    if (verdict.fault != PuzzleFault::None) return verdict.Problem();
     if (verdict.hardest != record.hardestTechnique)
         return "hardestTechnique " + std::to_string(record.hardestTechnique) + " but the puzzle rates " +
                std::to_string(verdict.hardest);

@@ -41,8 +41,3 @@ std::streamsize StandardOutputBuffer::xsputn(const char* text, std::streamsize s
     return size;
 }
 
-std::string StandardOutputProblem(const StandardOutputBuffer& buffer)
-{
-    if (buffer.Error() == 0 || buffer.Error() == EPIPE) return {};
-    return std::string("vakidogenerator: cannot write standard output: ") + std::strerror(buffer.Error());
-}

@@ -27,7 +27,3 @@ private:
     int error_ = 0;
     char buffer_[1 << 16];
 };
-
-// "vakidogenerator: cannot write standard output: REASON", or an empty string when the
-// buffer wrote everything. A closed pipe (EPIPE) gives no message: the reader has gone.
-std::string StandardOutputProblem(const StandardOutputBuffer& buffer);

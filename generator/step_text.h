@@ -4,7 +4,7 @@
 #include <string>
 
 #include "grading/step_record.h"
-#include "puzzles/puzzle_file.h"  // CellName
+#include "generator/messages.h"  // CellName
 
 // "row 2", "column 3", "box 6", counted 1..9.
 std::string UnitName(Unit unit);

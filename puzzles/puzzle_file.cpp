@@ -45,23 +45,21 @@ int ReadPuzzleFileHeader(PuzzleFile file, PuzzleFileHeader& header)
     return held;
 }
 
-std::string PuzzleHeaderProblem(const PuzzleFileHeader& header, int expectedLevel)
+HeaderFault HeaderFaultOf(const PuzzleFileHeader& header, int expectedLevel)
 {
-    if (header.magic != puzzleFileMagic) return "not a puzzle file (it does not start with VKDO)";
-    if (header.version != puzzleFileVersion) return "version " + std::to_string(header.version) + ", not 1";
-    if (header.level < 1 || header.level > 4) return "level " + std::to_string(header.level) + ", not 1 to 4";
-    if (expectedLevel != 0 && header.level != expectedLevel)
-        return "the header names level " + std::to_string(header.level) + ", not " + std::to_string(expectedLevel);
-    if (header.recordSize != puzzleRecordSize)
-        return "recordSize " + std::to_string(header.recordSize) + ", not " + std::to_string(puzzleRecordSize);
-    return {};
+    if (header.magic != puzzleFileMagic) return HeaderFault::Magic;
+    if (header.version != puzzleFileVersion) return HeaderFault::Version;
+    if (header.level < 1 || header.level > 4) return HeaderFault::Level;
+    if (expectedLevel != 0 && header.level != expectedLevel) return HeaderFault::OtherLevel;
+    if (header.recordSize != puzzleRecordSize) return HeaderFault::RecordSize;
+    return HeaderFault::None;
 }
 
 bool ValidatePuzzleHeader(PuzzleFile file, int expectedLevel)
 {
     PuzzleFileHeader header;
     ReadPuzzleFileHeader(file, header);
-    return PuzzleHeaderProblem(header, expectedLevel).empty();
+    return HeaderFaultOf(header, expectedLevel) == HeaderFault::None;
 }
 
 int64_t PuzzleCount(PuzzleFile file)
@@ -85,19 +83,13 @@ bool ReadPuzzle(PuzzleFile file, int64_t index, PuzzleRecord& record)
     return ReadBlock(file, &record, puzzleRecordSize) == puzzleRecordSize;
 }
 
-std::string CellName(int cell)
+RecordDigitsFault RecordDigitsFaultOf(const PuzzleRecord& record)
 {
-    return {'r', static_cast<char>('1' + cell / 9), 'c', static_cast<char>('1' + cell % 9)};
-}
-
-std::string RecordDigitsProblem(const PuzzleRecord& record)
-{
+    using Kind = RecordDigitsFault::Kind;
     for (int cell = 0; cell < 81; ++cell)
-        if (record.givens[cell] > 9)
-            return "given " + std::to_string(record.givens[cell]) + " at " + CellName(cell) + " is not a digit";
+        if (record.givens[cell] > 9) return {Kind::Given, cell, record.givens[cell]};
     for (int cell = 0; cell < 81; ++cell)
-        if (record.solution[cell] < 1 || record.solution[cell] > 9)
-            return "solution " + std::to_string(record.solution[cell]) + " at " + CellName(cell) + " is not a digit 1 to 9";
+        if (record.solution[cell] < 1 || record.solution[cell] > 9) return {Kind::Solution, cell, record.solution[cell]};
     return {};
 }
 
@@ -108,7 +100,7 @@ int CountGivens(const uint8_t givens[81])
     return count;
 }
 
-bool IsPlayableRecord(const PuzzleRecord& record) { return RecordDigitsProblem(record).empty(); }
+bool IsPlayableRecord(const PuzzleRecord& record) { return RecordDigitsFaultOf(record).kind == RecordDigitsFault::Kind::None; }
 
 int64_t ReadRandomPuzzle(PuzzleFile file, PuzzleRecord& record)
 {
@@ -137,36 +129,44 @@ int64_t ReadRandomPlayablePuzzle(PuzzleFile file, PuzzleRecord& record)
     return index;
 }
 
-JudgedPuzzleFile JudgePuzzleFile(const std::string& path)
+static void AppendLittleEndian(std::string& out, uint32_t value, int width)
 {
-    JudgedPuzzleFile judged;
-    FileProblem why;
-    judged.file = OpenFileExclusive(path, &why);
-    if (judged.file == noPuzzleFile) {
-        judged.problem = FileProblemText(why);
-        return judged;
-    }
-    const int held = ReadPuzzleFileHeader(judged.file, judged.header);
-    judged.problem = PuzzleHeaderProblem(judged.header, 0);
-    if (!judged.problem.empty()) {
-        ClosePuzzleFile(judged.file);
-        judged.file = noPuzzleFile;
-        return judged;
-    }
-    judged.count = judged.header.recordCount;
-    judged.whole = WholePuzzleCount(judged.file);
-    if (held < puzzleHeaderSize)
-        judged.countProblem = "the file ends inside its header, after " + std::to_string(held) + " of 16 bytes";
-    else if (judged.count <= 0)
-        judged.countProblem = "the file holds no puzzle (recordCount " + std::to_string(judged.count) + ")";
-    else if (judged.whole < judged.count)
-        judged.countProblem = "recordCount " + std::to_string(judged.count) + " but the file ends after " +
-                              std::to_string(judged.whole) + " whole record(s)";
+    for (int i = 0; i < width; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+std::string EncodePuzzleFile(int level, const std::vector<PuzzleRecord>& records)
+{
+    std::string bytes;
+    bytes.reserve(puzzleHeaderSize + records.size() * puzzleRecordSize);
+    AppendLittleEndian(bytes, puzzleFileMagic, 4);
+    AppendLittleEndian(bytes, puzzleFileVersion, 1);
+    AppendLittleEndian(bytes, static_cast<uint32_t>(level), 1);
+    AppendLittleEndian(bytes, puzzleRecordSize, 2);
+    AppendLittleEndian(bytes, static_cast<uint32_t>(records.size()), 4);
+    AppendLittleEndian(bytes, 0, 4);
+    for (const PuzzleRecord& record : records)
+        bytes.append(reinterpret_cast<const char*>(&record), puzzleRecordSize);
+    return bytes;
+}
+
+LevelFileContents ReadLevelFile(const std::string& path, const std::function<void()>& onHeld)
+{
+    LevelFileContents contents;
     const size_t slash = path.rfind('/');
-    const int named = LevelOfFileName(slash == std::string::npos ? path : path.substr(slash + 1));
-    if (named != 0 && named != judged.header.level)
-        judged.levelProblem = "the header says level " + std::to_string(judged.header.level) + " (" +
-                              LevelInfoOf(judged.header.level).name + "), but " + LevelInfoOf(named).fileName +
-                              " is the file of level " + std::to_string(named) + " (" + LevelInfoOf(named).name + ")";
-    return judged;
+    contents.namedLevel = LevelOfFileName(slash == std::string::npos ? path : path.substr(slash + 1));
+    const PuzzleFile file = OpenFileShared(path, &contents.why, onHeld);
+    if (file == noPuzzleFile) return contents;
+    contents.headerBytes = ReadPuzzleFileHeader(file, contents.header);
+    contents.headerFault = HeaderFaultOf(contents.header, 0);
+    if (contents.headerFault == HeaderFault::None) {
+        contents.count = contents.header.recordCount;
+        const int64_t whole = WholePuzzleCount(file);
+        contents.records.resize(static_cast<size_t>(whole));
+        // The records lie one after another: one read takes them all.
+        const int64_t bytes = whole * puzzleRecordSize;
+        const int64_t read = SeekFile(file, puzzleHeaderSize) ? ReadBlock(file, contents.records.data(), bytes) : 0;
+        contents.records.resize(static_cast<size_t>(read / puzzleRecordSize));
+    }
+    ClosePuzzleFile(file);
+    return contents;
 }

@@ -1,5 +1,5 @@
-// The puzzle file format and its reader: the one place that knows the file's layout. The
-// game, `check`, `dump` and `import` open and judge a file through what is declared here.
+// The puzzle file format, its reader and its encoder: the one place that knows the file's
+// layout. The game and every command of the tool read a file through what is declared here.
 //
 // A puzzle file is a 16-byte header followed by recordCount records of 164 bytes, packed
 // without gaps; record i starts at byte 16 + 164 * i. Integers are little-endian.
@@ -17,7 +17,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -68,10 +70,10 @@ void ClosePuzzleFile(PuzzleFile file);
 // many of its 16 bytes the file holds.
 int ReadPuzzleFileHeader(PuzzleFile file, PuzzleFileHeader& header);
 
-// What the reader refuses in a header, in words ("version 2, not 1"), tested in the order
-// magic, version, level 1..4 (and equal to expectedLevel unless that is 0), record size
-// 164; an empty string when it accepts it.
-std::string PuzzleHeaderProblem(const PuzzleFileHeader& header, int expectedLevel);
+// What the reader refuses in a header, tested in the order magic, version, level 1..4 (and
+// equal to expectedLevel unless that is 0), record size 164.
+enum class HeaderFault { None, Magic, Version, Level, OtherLevel, RecordSize };
+HeaderFault HeaderFaultOf(const PuzzleFileHeader& header, int expectedLevel);
 
 // Magic, version 1, level 1..4 (and equal to expectedLevel unless that is 0), record size
 // 164, read in that order from offset 0.
@@ -89,16 +91,16 @@ int64_t WholePuzzleCount(PuzzleFile file);
 // unspecified.
 bool ReadPuzzle(PuzzleFile file, int64_t index, PuzzleRecord& record);
 
-// A cell by its place in a record (the engine's cells 0..80 lie in the same order), as a
-// person names it: "r4c7", rows and columns counted 1..9.
-std::string CellName(int cell);
-
-// What keeps a record from being a puzzle at all: a given that is not 0 to 9, or a
-// solution byte that is not a digit 1 to 9, named with its cell ("given 200 at r1c1 is
-// not a digit"); an empty string when every byte can stand in a cell. A given that
-// disagrees with the solution, a wrong givenCount or an unknown technique code still make
-// a puzzle: those are `check`'s to find.
-std::string RecordDigitsProblem(const PuzzleRecord& record);
+// What keeps a record from being a puzzle at all: the first given that is not 0 to 9, else
+// the first solution byte that is not a digit 1 to 9. A given that disagrees with the
+// solution, a wrong givenCount or an unknown technique code still make a puzzle: those are
+// for the tool's check to find.
+struct RecordDigitsFault {
+    enum class Kind { None, Given, Solution } kind = Kind::None;
+    int cell = 0;   // 0..80
+    int value = 0;  // the byte found there
+};
+RecordDigitsFault RecordDigitsFaultOf(const PuzzleRecord& record);
 bool IsPlayableRecord(const PuzzleRecord& record);
 
 // Draws one record uniformly at random and returns its index, or -1 when none could be
@@ -110,18 +112,24 @@ int64_t ReadRandomPuzzle(PuzzleFile file, PuzzleRecord& record);
 // both draws every such record is equally likely. -1 when the file holds none.
 int64_t ReadRandomPlayablePuzzle(PuzzleFile file, PuzzleRecord& record);
 
-// A puzzle file opened and judged as the tool judges it: `check`, `dump` and `import`
-// name the same fault with the same words.
-struct JudgedPuzzleFile {
-    PuzzleFile file = noPuzzleFile;  // open when the header is accepted
-    std::string problem;             // why it is not a puzzle file at all: the path's problem, or the header's
+// The complete bytes of a file of `level` holding `records`, reserved bytes zero.
+std::string EncodePuzzleFile(int level, const std::vector<PuzzleRecord>& records);
+
+// A puzzle file read whole, as the tool reads one: opened beside other readers
+// (OpenFileShared), every record read, and closed again before anything is done with them,
+// so that no reader holds the file while its output waits. Facts only: the tool says what
+// they mean.
+struct LevelFileContents {
+    FileProblem why;                // what kept the path from being read; then nothing else is known
+    int headerBytes = 0;            // how many of the header's 16 bytes the file holds
     PuzzleFileHeader header{};
-    int64_t count = 0;               // recordCount
-    int64_t whole = 0;               // WholePuzzleCount
-    // Why the file does not hold the records its header counts: the header cut short,
-    // recordCount 0 or less, or fewer whole records than recordCount; empty when it does.
-    std::string countProblem;
-    // When the file bears a level's file name: the header names another level.
-    std::string levelProblem;
+    HeaderFault headerFault = HeaderFault::None;
+    int64_t count = 0;              // recordCount, when the header is accepted
+    std::vector<PuzzleRecord> records;  // the whole records, at most recordCount of them
+    int namedLevel = 0;             // the level whose file name the path bears, or 0
+
+    // Opened, with a header the game's reader accepts.
+    bool IsPuzzleFile() const { return !why && headerFault == HeaderFault::None; }
 };
-JudgedPuzzleFile JudgePuzzleFile(const std::string& path);
+// `onHeld` is called once when the game holds the file and the reading waits for it.
+LevelFileContents ReadLevelFile(const std::string& path, const std::function<void()>& onHeld = nullptr);

@@ -77,7 +77,7 @@ struct PortableLanes {
     static uint32_t TakeCells(uint32_t words[9], uint32_t cells)
     {
         // Every word is written, with no test per digit: the branches cost more than the
-        // stores (about 12 % of a solve, measured on the default puzzles).
+        // stores.
         uint32_t had = 0;
         for (int d = 0; d < 9; ++d) {
             had |= static_cast<uint32_t>((words[d] & cells) != 0) << d;

@@ -3,10 +3,14 @@
 // path scores compare from level to level.
 #include <chrono>
 #include <iomanip>
+#include <memory>
 #include <ostream>
 
-#include "generator/commands.h"
+#include "generator/commands/command_line.h"
+#include "generator/commands/commands.h"
 #include "generator/level_stats.h"
+#include "generator/maker/level_maker.h"
+#include "generator/worker_threads.h"
 #include "grading/technique_codes.h"
 #include "puzzles/levels.h"
 #include "solver/exact_solver.h"
@@ -32,16 +36,15 @@ std::string Mix(const std::vector<PuzzleRecord>& puzzles)
 
 int RunBench(int count, int jobs, std::ostream& out)
 {
-    const std::atomic<bool> never{false};
     out << std::fixed << std::setprecision(0);
     out << "exact solver path: " << SolverPathName() << "\n";
 
     // Raw: fill, dig to a minimal-sized puzzle, rate; one thread.
     const auto rawStart = Clock::now();
-    int unique = 0;
+    int inRange = 0;
     const int rawCount = count * 10;
-    for (int i = 0; i < rawCount; ++i) unique += MakePuzzle(AttemptSeed(1, 0, i), DefaultGivenRange(4), Symmetry::None).unique;
-    out << "raw (fill, dig, rate), 1 thread: " << rawCount / SecondsSince(rawStart) << " puzzles/s (" << unique << " of "
+    for (int i = 0; i < rawCount; ++i) inRange += MakePuzzle(AttemptSeed(1, 0, i), DefaultGivenRange(4), Symmetry::None).inRange;
+    out << "raw (fill, dig, rate), 1 thread: " << rawCount / SecondsSince(rawStart) << " puzzles/s (" << inRange << " of "
         << rawCount << " within the given range)\n";
 
     std::vector<int> scores[5];
@@ -51,7 +54,7 @@ int RunBench(int count, int jobs, std::ostream& out)
             const auto start = Clock::now();
             const LevelOutcome outcome =
                 MakeLevel(7, LevelRequest{level, count, DefaultGivenRange(level), DefaultScoreRange(level)},
-                          Symmetry::None, threads, never, nullptr);
+                          Symmetry::None, threads, nullptr);
             kept = outcome.records;
             const double seconds = SecondsSince(start);
             // The attempts the puzzles took, and those made: attempts run in batches side by
@@ -72,7 +75,7 @@ int RunBench(int count, int jobs, std::ostream& out)
             LevelRequest blind{level, std::max(1, count / 4), DefaultGivenRange(level), ScoreRange{}};
             blind.targeted = false;
             out << "level " << level << " mix by blind digging (" << blind.count
-                << " puzzles): " << Mix(MakeLevel(7, blind, Symmetry::None, jobs, never, nullptr).records) << "\n";
+                << " puzzles): " << Mix(MakeLevel(7, blind, Symmetry::None, jobs, nullptr).records) << "\n";
         }
     }
     // The chance that a puzzle of a level scores above one of the level below, ties counting half.
@@ -82,4 +85,20 @@ int RunBench(int count, int jobs, std::ostream& out)
             << ChanceHigher(scores[level], scores[level - 1]);
     out << "\n";
     return 0;
+}
+
+CommandRun DeclareBench(CLI::App& tool)
+{
+    struct Options {
+        int count = 100;
+        int jobs = DefaultJobs();
+    };
+    auto options = std::make_shared<Options>();
+    CLI::App* command = tool.add_subcommand(
+        "bench", "Measure how many puzzles per second are made, raw and per level, with each level's mix of techniques, "
+                 "path score quartiles and mean givens, and the chance that a puzzle of a level scores above one of the "
+                 "level below");
+    command->add_option("-n,--count", options->count, "Puzzles per level")->capture_default_str()->check(WholeNumberIn(1, 100000));
+    AddJobsOption(command, options->jobs, "Threads for the second run of each level")->capture_default_str();
+    return [options](CommandStreams& streams) { return RunBench(options->count, options->jobs, streams.out); };
 }

@@ -1,95 +1,84 @@
-// `vakidogenerator check` and `dump`: files opened and judged as the game's reader judges
-// them (puzzles/puzzle_file.h), records as `generate` and `import` judge puzzles.
+// `vakidogenerator check`: level files judged as the game's reader judges them, and each
+// record as `generate` and `import` judge puzzles.
+#include <memory>
 #include <ostream>
 #include <unordered_map>
 
-#include "generator/commands.h"
+#include "generator/commands/commands.h"
+#include "generator/messages.h"
 #include "generator/puzzle_input.h"
 #include "generator/record_check.h"
-#include "grading/ladder.h"
-#include "grading/technique_codes.h"
 
 namespace {
 
-// A record as a person counts it, and as the game's title shows it: the first is #1.
-std::string Number(int64_t index) { return std::to_string(index + 1).insert(0, 1, '#'); }
+// The problems of one file, in order, and how many of its records are bad.
+struct FileFindings {
+    std::vector<std::string> said;  // to standard error, each naming the file
+    int64_t badRecords = 0;
+    std::string first;              // the first problem, for the verdict line
+};
+
+FileFindings CheckLevelFile(const std::string& path, const LevelFileContents& file)
+{
+    FileFindings findings;
+    findings.first = LevelFaultText(file);
+    // Where each puzzle was first seen: a file never holds the same puzzle twice.
+    std::unordered_map<std::string, int64_t> firstSeen;
+    for (size_t i = 0; i < file.records.size(); ++i) {
+        const PuzzleRecord& record = file.records[i];
+        std::string problem = CheckRecord(record, file.header.level);
+        if (problem.empty()) {
+            const auto [first, isNew] =
+                firstSeen.emplace(std::string(reinterpret_cast<const char*>(record.givens), 81), static_cast<int64_t>(i));
+            if (!isNew) problem = "the same puzzle as " + RecordNumber(first->second);
+        }
+        if (problem.empty()) continue;
+        const std::string where = RecordNumber(static_cast<int64_t>(i)) + ": " + problem;
+        if (findings.badRecords++ < 10) findings.said.push_back(path + ": " + where);
+        if (findings.first.empty()) findings.first = where;
+    }
+    for (const std::string& problem : {LevelFaultText(file), CountFaultText(file)}) {
+        if (problem.empty()) continue;
+        findings.said.push_back(path + ": " + problem);
+        if (findings.first.empty()) findings.first = problem;
+    }
+    return findings;
+}
 
 }  // namespace
-
-std::string PuzzlesText(int64_t count) { return std::to_string(count) + (count == 1 ? " puzzle" : " puzzles"); }
 
 int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostream& err)
 {
     int status = 0;
     for (const std::string& path : files) {
-        JudgedPuzzleFile opened = JudgePuzzleFile(path);
-        if (opened.file == noPuzzleFile) {
-            err << path << ": FAILED: " << opened.problem << "\n";
+        const LevelFileContents file = ReadLevelFile(path, [&] { Say(err, WaitingForGame(path)); });
+        if (const std::string problem = NotPuzzleFileText(file); !problem.empty()) {
+            err << path << ": FAILED: " << problem << "\n";
             status = 1;
             continue;
         }
-        const int level = opened.header.level;
-        int64_t bad = 0;
-        std::string firstProblem = opened.levelProblem;
-        // Where each puzzle was first seen: a file never holds the same puzzle twice.
-        std::unordered_map<std::string, int64_t> firstSeen;
-        for (int64_t i = 0; i < opened.whole; ++i) {
-            PuzzleRecord record;
-            std::string problem;
-            if (!ReadPuzzle(opened.file, i, record)) {
-                problem = "cannot be read";
-            } else if (problem = CheckRecord(record, level); problem.empty()) {
-                const auto [first, isNew] = firstSeen.emplace(std::string(reinterpret_cast<const char*>(record.givens), 81), i);
-                if (!isNew) problem = "the same puzzle as " + Number(first->second);
-            }
-            if (problem.empty()) continue;
-            if (bad++ < 10) err << path << ": " << Number(i) << ": " << problem << "\n";
-            if (firstProblem.empty()) firstProblem = Number(i) + ": " + problem;
-        }
-        for (const std::string* problem : {&opened.levelProblem, &opened.countProblem}) {
-            if (problem->empty()) continue;
-            err << path << ": " << *problem << "\n";
-            if (firstProblem.empty()) firstProblem = *problem;
-        }
-        ClosePuzzleFile(opened.file);
-        if (firstProblem.empty()) {
-            out << path << ": OK: level " << level << ", " << PuzzlesText(opened.count) << "\n";
+        const FileFindings findings = CheckLevelFile(path, file);
+        for (const std::string& said : findings.said) err << said << "\n";
+        if (findings.first.empty()) {
+            out << path << ": OK: level " << int(file.header.level) << ", " << PuzzlesText(file.count) << "\n";
         } else {
-            out << path << ": FAILED: " << (bad > 0 ? std::to_string(bad) + " bad record(s), first " : "") << firstProblem << "\n";
+            out << path << ": FAILED: "
+                << (findings.badRecords > 0 ? Counted(findings.badRecords, "bad record") + ", first " : "") << findings.first
+                << "\n";
             status = 1;
         }
     }
     return status;
 }
 
-int RunDump(const std::string& path, std::ostream& out, std::ostream& err)
+CommandRun DeclareCheck(CLI::App& tool)
 {
-    JudgedPuzzleFile opened = JudgePuzzleFile(path);
-    if (opened.file == noPuzzleFile) {
-        err << path << ": " << opened.problem << "\n";
-        return 1;
-    }
-    // The header as a comment line, so that rate, solve and import read dump's output as it is.
-    out << "# magic VKDO version 1 level " << int(opened.header.level) << " recordSize 164 recordCount " << opened.count << "\n";
-    int status = 0;
-    for (int64_t i = 0; i < opened.whole; ++i) {
-        PuzzleRecord record;
-        if (!ReadPuzzle(opened.file, i, record)) break;
-        if (const std::string problem = RecordDigitsProblem(record); !problem.empty()) {
-            err << path << ": " << Number(i) << ": " << problem << " (shown as ?)\n";
-            status = 1;
-        }
-        // The path score, as the ladder rates the givens now; "-" when it cannot finish them.
-        const PuzzleRating rating = RatePuzzle(record.givens);
-        out << Number(i) << ' ' << GridText(record.givens) << ' ' << GridText(record.solution) << ' '
-            << int(record.givenCount) << ' ' << int(record.hardestTechnique) << ' '
-            << (rating.hardest == 0 ? std::string("-") : std::to_string(rating.score)) << ' '
-            << TechniqueName(record.hardestTechnique) << "\n";
-    }
-    if (!opened.countProblem.empty()) {
-        err << path << ": " << opened.countProblem << "\n";
-        status = 1;
-    }
-    ClosePuzzleFile(opened.file);
-    return status;
+    auto files = std::make_shared<std::vector<std::string>>();
+    CLI::App* command = tool.add_subcommand(
+        "check", "Verify puzzle files: header, every counted record present, and for each record a valid complete "
+                 "solution, givens that agree with it, the given count, a unique solution, a rating and level that "
+                 "match a fresh rating, and a puzzle no earlier record holds. Records are numbered #1 onwards, as the "
+                 "game's title numbers them; cells r1c1 to r9c9.");
+    command->add_option("files", *files, "Puzzle files")->required();
+    return [files](CommandStreams& streams) { return RunCheck(*files, streams.out, streams.err); };
 }

@@ -1,5 +1,7 @@
-// The tool's commands. Each returns the process's exit status: 0 success, 1 a failed
-// check or write, 2 bad usage. Messages go to stderr, results to stdout.
+// The tool's commands, each in a file of its own that declares its options, checks them
+// and runs it. The runs are here for the tests and fuzz targets, which call them in
+// process. Each returns the process's exit status: 0 success, 1 a failed check, read or
+// write, 2 bad usage. Messages go to `err`, results to `out`.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "generator/print_sheet.h"
-#include "generator/puzzle_maker.h"
+#include "generator/commands/command_table.h"
+#include "generator/maker/dig.h"
+#include "generator/maker/level_policy.h"
+#include "generator/print/print_sheet.h"
 
 struct GenerateOptions {
     std::string outDirectory = ".";
@@ -22,11 +26,13 @@ struct GenerateOptions {
     ScoreRange scores[5] = {{}, DefaultScoreRange(1), DefaultScoreRange(2), DefaultScoreRange(3), DefaultScoreRange(4)};
     bool quiet = false;
 };
-
-// Messages and the report of the files written go to `err`; the progress bar to the terminal.
+// Writes the files of the levels asked for. Messages and the report of the files written go
+// to `err`; the progress bar to the terminal.
 int RunGenerate(const GenerateOptions& options, std::ostream& err);
+
 // How `rate` prints each puzzle: PUZZLE<TAB>CODE<TAB>LEVEL<TAB>NAME; with the codes of the
-// steps as a fifth field; followed by one explained line per step; or as one JSON object.
+// steps and the path score added; followed by one explained line per step; or as one JSON
+// object.
 enum class RateFormat { Plain, Steps, Explain, Json };
 // Both read the files named (none, or "-": standard input) as puzzle_input.h reads puzzles,
 // run on `jobs` threads and print in input order.
@@ -36,6 +42,7 @@ int RunRate(const std::vector<std::string>& files, std::istream& standardInput, 
 // with one: PUZZLE<TAB>COUNT, the solutions found up to the limit.
 int RunSolve(const std::vector<std::string>& files, std::istream& standardInput, std::ostream& out, std::ostream& err,
              std::optional<int> countLimit, int jobs = 1);
+
 struct ImportOptions {
     std::string outDirectory = ".";
     std::vector<std::string> files;  // none: standard input; "-" names it too
@@ -43,9 +50,6 @@ struct ImportOptions {
 // Solves, rates and adds each good puzzle to the file of its level in outDirectory; rejects
 // go to `err` as FILE:LINE: reason. 0 when nothing was rejected, 1 when something was.
 int RunImport(const ImportOptions& options, std::istream& standardInput, std::ostream& out, std::ostream& err);
-
-// A count of puzzles as every report of the tool says it: "1 puzzle", "4 puzzles".
-std::string PuzzlesText(int64_t count);
 
 int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
 int RunDump(const std::string& file, std::ostream& out, std::ostream& err);
@@ -66,3 +70,13 @@ std::optional<SheetFormat> SheetFormatOf(const std::string& path);
 // The files a sheet of `pages` is written to: the name itself for a PDF; NAME-1.svg,
 // NAME-2.svg and so on for an SVG or a PNG.
 std::vector<std::string> SheetPaths(const std::string& output, SheetFormat format, int pages);
+
+// The rows of the command table, each defined in its command's file.
+CommandRun DeclareGenerate(CLI::App& tool);
+CommandRun DeclareRate(CLI::App& tool);
+CommandRun DeclareSolve(CLI::App& tool);
+CommandRun DeclareImport(CLI::App& tool);
+CommandRun DeclareCheck(CLI::App& tool);
+CommandRun DeclareDump(CLI::App& tool);
+CommandRun DeclareBench(CLI::App& tool);
+CommandRun DeclarePrint(CLI::App& tool);

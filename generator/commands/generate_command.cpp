@@ -1,23 +1,46 @@
-// `vakidogenerator generate`: writes the four puzzle files.
+// `vakidogenerator generate`: writes the level files.
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 
-#include "generator/commands.h"
+#include "generator/commands/command_line.h"
+#include "generator/commands/commands.h"
+#include "generator/file_transaction.h"
 #include "generator/interrupts.h"
 #include "generator/line_batches.h"
-#include "generator/output_folder.h"
+#include "generator/maker/level_maker.h"
+#include "generator/messages.h"
 #include "generator/progress.h"
+#include "platform/random.h"
 #include "puzzles/levels.h"
-#include "puzzles/puzzle_file_writer.h"
+
+namespace {
+
+// The report of a level whose attempts stopped finding puzzles.
+std::string GaveUpText(int level, const LevelOutcome& outcome, const GenerateOptions& options)
+{
+    const GivenRange range = options.givens[level];
+    const ScoreRange scores = options.scores[level];
+    const std::string ranges = std::to_string(range.min) + "-" + std::to_string(range.max) + " givens and a path score of " +
+                               std::to_string(scores.min) + "-" + std::to_string(scores.max);
+    const std::string found = outcome.records.empty() ? "no puzzle"
+                                                      : "only " + std::to_string(outcome.records.size()) + " of " +
+                                                            std::to_string(options.count) + " distinct puzzles";
+    return AndNothingChanged("gave up on " + std::string(LevelInfoOf(level).name) + ": " + found + " with " + ranges +
+                             " in " + std::to_string(outcome.attempts) + " attempts; widen " + GivenRangeOption(level) +
+                             " or " + ScoreRangeOption(level) +
+                             (outcome.records.empty() ? "" : " or ask for fewer with --count"));
+}
+
+}  // namespace
 
 int RunGenerate(const GenerateOptions& options, std::ostream& err)
 {
-    if (const std::string problem = CheckOutputDirectory(options.outDirectory); !problem.empty()) {
-        err << "vakidogenerator: " << problem << "\n";
+    if (const std::string problem = OutputFolderProblem(options.outDirectory); !problem.empty()) {
+        Say(err, problem);
         return 1;
     }
     // Each level once, in order, however often it was named.
@@ -30,13 +53,12 @@ int RunGenerate(const GenerateOptions& options, std::ostream& err)
     };
     for (int level : levels) {
         if (const std::string problem = ReplaceableProblem(pathOf(level)); !problem.empty()) {
-            err << "vakidogenerator: " << problem << "; no file was changed\n";
+            Say(err, AndNothingChanged(problem));
             return 1;
         }
     }
-    const uint64_t seed = options.seed ? *options.seed
-                                       : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    if (!options.seed) err << "vakidogenerator: seed " << seed << "\n";
+    const uint64_t seed = options.seed ? *options.seed : ClockSeed();
+    if (!options.seed) Say(err, SeedText(seed));
     const int jobs = options.jobs > 0 ? options.jobs : DefaultJobs();
     const bool showProgress = !options.quiet && ::isatty(STDERR_FILENO);
 
@@ -44,51 +66,88 @@ int RunGenerate(const GenerateOptions& options, std::ostream& err)
     // old files as they were.
     StopAtOnceOnInterrupt();
 
-    std::vector<FileToWrite> files;
+    std::vector<std::pair<std::string, std::string>> files;
     for (int level : levels) {
-        const GivenRange range = options.givens[level];
         ProgressBar bar(LevelInfoOf(level).name, options.count, showProgress);
-        const ScoreRange scores = options.scores[level];
-        const LevelRequest request{level, options.count, range, scores};
-        const LevelOutcome outcome = MakeLevel(seed, request, options.symmetry, jobs, InterruptWhileWriting(),
-                                               [&](int kept, uint64_t) { bar.Update(kept); });
+        const LevelRequest request{level, options.count, options.givens[level], options.scores[level]};
+        const LevelOutcome outcome =
+            MakeLevel(seed, request, options.symmetry, jobs, [&](int kept, uint64_t) { bar.Update(kept); });
         bar.Finish();
         if (outcome.refused > 0)
-            err << "vakidogenerator: warning: " << outcome.refused << " " << LevelInfoOf(level).name
-                      << " puzzle(s) failed their check and were left out (first: " << outcome.firstRefusal << ")\n";
+            Warn(err, "left out " + Counted(outcome.refused, std::string(LevelInfoOf(level).name) + " puzzle") +
+                          " that failed the check (first: " + outcome.firstRefusal + ")");
         if (outcome.gaveUp) {
-            const std::string ranges = std::to_string(range.min) + "-" + std::to_string(range.max) +
-                                       " givens and a path score of " + std::to_string(scores.min) + "-" +
-                                       std::to_string(scores.max);
-            err << "vakidogenerator: gave up on " << LevelInfoOf(level).name << ": "
-                      << (outcome.records.empty() ? "no puzzle"
-                                                  : "only " + std::to_string(outcome.records.size()) + " of " +
-                                                        std::to_string(options.count) + " distinct puzzles")
-                      << " with " << ranges << " in " << outcome.attempts << " attempts; widen "
-                      << GivenRangeOption(level) << " or " << ScoreRangeOption(level)
-                      << (outcome.records.empty() ? "" : " or ask for fewer with --count")
-                      << "; no file was changed\n";
+            Say(err, GaveUpText(level, outcome, options));
             return 1;
         }
-        files.push_back({pathOf(level), EncodePuzzleFile(level, outcome.records)});
+        files.emplace_back(pathOf(level), EncodePuzzleFile(level, outcome.records));
     }
 
     // Another writer of the folder finishes first; then every file is replaced at once.
     std::vector<std::string> paths;
-    for (const FileToWrite& file : files) paths.push_back(file.path);
-    const auto lock = LockOutputFolder(options.outDirectory, paths, err);
-    if (!lock->Problem().empty()) {
-        err << "vakidogenerator: " << lock->Problem() << "; no file was changed\n";
+    for (const auto& file : files) paths.push_back(file.first);
+    FileTransaction transaction(options.outDirectory, paths, err);
+    if (!transaction.Problem().empty()) {
+        Say(err, AndNothingChanged(transaction.Problem()));
         return 1;
     }
     BeginWritingFiles();
-    const ReplaceOutcome written = ReplaceFiles(files);
+    const ReplaceOutcome written = transaction.Replace(files);
     for (size_t i = 0; i < files.size(); ++i) {
-        if (!written.problems[i].empty()) err << "vakidogenerator: " << written.problems[i] << "\n";
+        if (!written.problems[i].empty()) Say(err, written.problems[i]);
         else if (!written.changedNothing && !options.quiet)
-            err << "wrote " << files[i].path << " (" << PuzzlesText(options.count) << ")\n";
+            err << "wrote " << files[i].first << " (" << PuzzlesText(options.count) << ")\n";
     }
-    if (!written.Succeeded() && written.changedNothing) err << "vakidogenerator: no file was changed\n";
+    if (!written.Succeeded() && written.changedNothing) Say(err, nothingChanged);
     FilesWritten();
     return written.Succeeded() ? 0 : 1;
+}
+
+CommandRun DeclareGenerate(CLI::App& tool)
+{
+    auto options = std::make_shared<GenerateOptions>();
+    CLI::App* command = tool.add_subcommand(
+        "generate", "Write makkelijk.vdb, gemiddeld.vdb, moeilijk.vdb and expert.vdb (levels 1-4). Each puzzle is unique, "
+                    "solved completely by the grading ladder, and its hardest technique lies in the file's level. Within that, "
+                    "a level keeps puzzles whose path score lies in its --LEVEL-score range, so that each level is more "
+                    "work than the one below, and each technique of a level's band is the hardest of at least 5 % of a file "
+                    "of 20 or more puzzles, as far as the digging finds them. " +
+                        PathScoreHelp());
+    command->add_option("-o,--out", options->outDirectory, "Directory to write into (must exist)")->capture_default_str();
+    command->add_option("-n,--count", options->count, "Puzzles per file")->capture_default_str()->check(WholeNumberIn(1, 1000000));
+    command->add_option("-l,--level", options->levels, "Only this level (1-4); may be repeated")->check(WholeNumberIn(1, 4));
+    command
+        ->add_option_function<std::string>(
+            "-s,--seed", [options](const std::string& text) { options->seed = ParseSeed(text); },
+            "Seed, 0 to 2^64-1; the same seed and options give identical files (default: from the clock, printed)")
+        ->check(SeedNumber());
+    AddJobsOption(command, options->jobs, "Threads (default: one per processor)");
+    command->add_option("--symmetry", options->symmetry, "Given pattern: none, or rotate180 (symmetric under a half turn)")
+        ->transform(CLI::CheckedTransformer(std::map<std::string, Symmetry>{{"none", Symmetry::None},
+                                                                            {"rotate180", Symmetry::Rotate180}}))
+        ->default_str("none");
+    for (int level = 1; level <= 4; ++level) {
+        const GivenRange givens = DefaultGivenRange(level);
+        command
+            ->add_option_function<std::string>(
+                GivenRangeOption(level),
+                [options, level](const std::string& text) { options->givens[level] = ParseGivenRange(text); },
+                std::string("Given digits a level-") + std::to_string(level) + " puzzle keeps, MIN-MAX (MIN at most " +
+                    std::to_string(MostGivensReachable(level)) + ")")
+            ->check(GivenRangeOf(level))
+            ->default_str(std::to_string(givens.min) + "-" + std::to_string(givens.max));
+    }
+    for (int level = 1; level <= 4; ++level) {
+        const ScoreRange scores = DefaultScoreRange(level);
+        command
+            ->add_option_function<std::string>(
+                ScoreRangeOption(level),
+                [options, level](const std::string& text) { options->scores[level] = ParseScoreRange(text); },
+                std::string("Path scores a level-") + std::to_string(level) +
+                    " puzzle is dug towards and kept within, MIN-MAX (0-" + std::to_string(mostPathScore) + " keeps any)")
+            ->check(ScoreRangeOf(level))
+            ->default_str(std::to_string(scores.min) + "-" + std::to_string(scores.max));
+    }
+    command->add_flag("-q,--quiet", options->quiet, "No progress bar and no report of the files written");
+    return [options](CommandStreams& streams) { return RunGenerate(*options, streams.err); };
 }

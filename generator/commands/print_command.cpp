@@ -2,86 +2,54 @@
 // with their solutions on pages of their own when asked.
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 
-#include "generator/commands.h"
+#include "generator/commands/command_line.h"
+#include "generator/commands/commands.h"
+#include "generator/file_transaction.h"
 #include "generator/interrupts.h"
-#include "generator/output_folder.h"
+#include "generator/messages.h"
 #include "generator/puzzle_input.h"
 #include "generator/record_check.h"
-#include "grading/ladder.h"
+#include "grading/random_grid.h"
 #include "grading/technique_codes.h"
+#include "platform/random.h"
 #include "puzzles/levels.h"
-#include "puzzles/puzzle_file_writer.h"
 
 namespace {
 
 // "Expert #12 · 24 given digits · XY-Wing · path score 930": what the game's panel says of
 // the puzzle, with its number and its path score.
-std::string Caption(int level, int64_t number, int givens, TechniqueCode hardest, const uint8_t grid[81])
+std::string Caption(int level, int64_t number, int givens, TechniqueCode hardest, int score)
 {
     return std::string(LevelInfoOf(level).name) + " #" + std::to_string(number) + " \u00b7 " + std::to_string(givens) +
-           " given digits \u00b7 " + std::string(TechniqueName(hardest)) + " \u00b7 path score " +
-           std::to_string(RatePuzzle(grid).score);
+           " given digits \u00b7 " + std::string(TechniqueName(hardest)) + " \u00b7 path score " + std::to_string(score);
 }
 
-bool EndsWith(const std::string& text, const std::string& end)
+// The puzzles of the inputs, read as `rate` reads them, each checked: a record of a level
+// file as `check` checks it, any other puzzle as one `import` would take, solved by the
+// exact solver. What is wrong goes to `err`; false when anything was.
+bool ReadPrinted(const std::vector<std::string>& names, std::istream& standardInput, std::vector<PrintedPuzzle>& puzzles,
+                 std::ostream& err)
 {
-    return text.size() >= end.size() && std::equal(end.rbegin(), end.rend(), text.rbegin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
-}
-
-// The records of a level file, each checked as `check` checks it. Problems go to `err`.
-bool ReadLevelFile(const std::string& path, std::vector<PrintedPuzzle>& puzzles, std::ostream& err)
-{
-    JudgedPuzzleFile opened = JudgePuzzleFile(path);
-    if (opened.file == noPuzzleFile) {
-        err << path << ": " << opened.problem << "\n";
-        return false;
-    }
-    bool good = opened.countProblem.empty();
-    if (!good) err << path << ": " << opened.countProblem << "\n";
-    const int level = opened.header.level;
-    for (int64_t i = 0; good && i < opened.whole; ++i) {
-        PuzzleRecord record;
-        if (!ReadPuzzle(opened.file, i, record)) {
-            err << path << ": #" << i + 1 << ": cannot be read\n";
-            good = false;
-        } else if (const std::string problem = CheckRecord(record, level); !problem.empty()) {
-            err << path << ": #" << i + 1 << ": " << problem << "\n";
-            good = false;
-        } else {
-            PrintedPuzzle& puzzle = puzzles.emplace_back();
-            std::copy(std::begin(record.givens), std::end(record.givens), puzzle.givens);
-            std::copy(std::begin(record.solution), std::end(record.solution), puzzle.solution);
-            puzzle.caption = Caption(level, i + 1, record.givenCount, record.hardestTechnique, record.givens);
-        }
-    }
-    ClosePuzzleFile(opened.file);
-    return good;
-}
-
-// The puzzles of a text input, read as `rate` reads them, each one `import` would take,
-// solved by the exact solver. `number` counts the text puzzles read so far.
-bool ReadText(const std::string& name, std::istream& standardInput, int64_t& number, std::vector<PrintedPuzzle>& puzzles,
-              std::ostream& err)
-{
-    PuzzleReader reader({name}, standardInput);
-    for (const std::string& problem : reader.Problems()) err << "vakidogenerator: " << problem << "\n";
+    PuzzleReader reader(names, standardInput, longestLine, &err);
+    for (const std::string& problem : reader.Problems()) Say(err, problem);
     if (!reader.Problems().empty()) return false;
     bool good = true;
-    PuzzleText text;
-    while (reader.Next(text)) {
-        ++number;
+    int64_t textNumber = 0;
+    for (PuzzleText text; reader.Next(text);) {
         PrintedPuzzle puzzle{};
-        std::string problem = text.Parse(puzzle.givens);
         PuzzleVerdict verdict;
-        if (problem.empty()) {
-            verdict = AssessPuzzle(puzzle.givens);
-            problem = verdict.problem;
+        std::string problem;
+        if (text.IsRecord()) {
+            problem = CheckRecord(text.record, text.level, &verdict);
+            std::copy(std::begin(text.record.givens), std::end(text.record.givens), puzzle.givens);
+        } else {
+            ++textNumber;
+            problem = text.Parse(puzzle.givens);
+            if (problem.empty()) problem = (verdict = AssessPuzzle(puzzle.givens)).Problem();
         }
         if (!problem.empty()) {
             err << text.Place() << ": " << problem << "\n";
@@ -89,12 +57,13 @@ bool ReadText(const std::string& name, std::istream& standardInput, int64_t& num
             continue;
         }
         std::copy(std::begin(verdict.solution), std::end(verdict.solution), puzzle.solution);
-        puzzle.caption =
-            Caption(TechniqueLevel(verdict.hardest), number, CountGivens(puzzle.givens), verdict.hardest, puzzle.givens);
+        const int level = text.IsRecord() ? text.level : TechniqueLevel(verdict.hardest);
+        puzzle.caption = Caption(level, text.IsRecord() ? text.number : textNumber, CountGivens(puzzle.givens),
+                                 verdict.hardest, verdict.score);
         puzzles.push_back(std::move(puzzle));
     }
     if (!reader.ReadError().empty()) {
-        err << "vakidogenerator: " << reader.ReadError() << "\n";
+        Say(err, reader.ReadError());
         good = false;
     }
     return good;
@@ -103,21 +72,24 @@ bool ReadText(const std::string& name, std::istream& standardInput, int64_t& num
 // `count` of the puzzles drawn at random from the seed, kept in the order they came in.
 std::vector<PrintedPuzzle> Choose(std::vector<PrintedPuzzle> all, size_t count, uint64_t seed)
 {
-    // splitmix64: the same seed draws the same puzzles on every machine.
-    auto next = [&seed] {
-        uint64_t z = (seed += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    };
+    // The engine's random source: the same seed draws the same puzzles on every machine.
+    SeedGradingRandom(seed);
     std::vector<size_t> order(all.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    for (size_t i = 0; i < count; ++i) std::swap(order[i], order[i + next() % (order.size() - i)]);
+    for (size_t i = 0; i < count; ++i)
+        std::swap(order[i], order[i + static_cast<size_t>(UniformRandom(static_cast<int64_t>(order.size() - i - 1)))]);
     order.resize(count);
     std::sort(order.begin(), order.end());
     std::vector<PrintedPuzzle> chosen;
     for (size_t index : order) chosen.push_back(std::move(all[index]));
     return chosen;
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && std::equal(end.rbegin(), end.rend(), text.rbegin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
 }
 
 }  // namespace
@@ -143,36 +115,29 @@ int RunPrint(const PrintOptions& options, std::istream& standardInput, std::ostr
 {
     const std::filesystem::path parent = std::filesystem::path(options.output).parent_path();
     const std::string folder = parent.empty() ? std::string(".") : parent.string();
-    if (const std::string problem = CheckOutputDirectory(folder); !problem.empty()) {
-        err << "vakidogenerator: " << problem << "\n";
+    if (const std::string problem = OutputFolderProblem(folder); !problem.empty()) {
+        Say(err, problem);
         return 1;
     }
     // Nothing is written until every page is drawn, so Ctrl+C before then leaves no file.
     StopAtOnceOnInterrupt();
 
     std::vector<PrintedPuzzle> puzzles;
-    bool good = true;
-    int64_t textNumber = 0;
     const std::vector<std::string> names = options.files.empty() ? std::vector<std::string>{"-"} : options.files;
-    for (const std::string& name : names)
-        good = (name != "-" && EndsWith(name, ".vdb") ? ReadLevelFile(name, puzzles, err)
-                                                       : ReadText(name, standardInput, textNumber, puzzles, err)) &&
-               good;
-    if (!good) {
-        err << "vakidogenerator: print: nothing was written\n";
+    if (!ReadPrinted(names, standardInput, puzzles, err)) {
+        Say(err, nothingChanged);
         return 1;
     }
     if (puzzles.empty()) {
-        err << "vakidogenerator: print: no puzzle to print; nothing was written\n";
+        Say(err, AndNothingChanged("no puzzle to print"));
         return 1;
     }
     if (options.count) {
-        const uint64_t seed = options.seed ? *options.seed
-                                           : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-        if (!options.seed) err << "vakidogenerator: seed " << seed << "\n";
+        const uint64_t seed = options.seed ? *options.seed : ClockSeed();
+        if (!options.seed) Say(err, SeedText(seed));
         if (static_cast<size_t>(*options.count) > puzzles.size())
-            err << "vakidogenerator: print: only " << PuzzlesText(static_cast<int64_t>(puzzles.size()))
-                << " to choose " << *options.count << " from; all of them are printed\n";
+            Warn(err, "only " + PuzzlesText(static_cast<int64_t>(puzzles.size())) + " to choose " +
+                          std::to_string(*options.count) + " from; all of them are printed");
         // Counted before the call: the argument that moves the puzzles away may be made first.
         const size_t count = std::min(puzzles.size(), static_cast<size_t>(*options.count));
         puzzles = Choose(std::move(puzzles), count, seed);
@@ -180,31 +145,93 @@ int RunPrint(const PrintOptions& options, std::istream& standardInput, std::ostr
 
     const RenderedSheet sheet = RenderSheet(puzzles, options.sheet);
     if (!sheet.problem.empty()) {
-        err << "vakidogenerator: print: " << sheet.problem << "; nothing was written\n";
+        Say(err, AndNothingChanged(sheet.problem));
         return 1;
     }
     const std::vector<std::string> paths = SheetPaths(options.output, options.sheet.format, sheet.pages);
-    std::vector<FileToWrite> files;
+    std::vector<std::pair<std::string, std::string>> files;
     for (size_t i = 0; i < paths.size(); ++i) {
         if (const std::string problem = ReplaceableProblem(paths[i]); !problem.empty()) {
-            err << "vakidogenerator: " << problem << "; nothing was written\n";
+            Say(err, AndNothingChanged(problem));
             return 1;
         }
-        files.push_back({paths[i], sheet.files[i]});
+        files.emplace_back(paths[i], sheet.files[i]);
+    }
+    // Another writer of the folder finishes first; then every page is replaced at once.
+    FileTransaction transaction(folder, paths, err);
+    if (!transaction.Problem().empty()) {
+        Say(err, AndNothingChanged(transaction.Problem()));
+        return 1;
     }
     BeginWritingFiles();
-    const ReplaceOutcome written = ReplaceFiles(files);
+    const ReplaceOutcome written = transaction.Replace(files);
     for (const std::string& problem : written.problems)
-        if (!problem.empty()) err << "vakidogenerator: " << problem << "\n";
-    if (!written.Succeeded() && written.changedNothing) err << "vakidogenerator: print: nothing was written\n";
+        if (!problem.empty()) Say(err, problem);
+    if (!written.Succeeded() && written.changedNothing) Say(err, nothingChanged);
     FilesWritten();
     if (!written.Succeeded()) return 1;
     if (!options.quiet) {
         const std::string what = PuzzlesText(static_cast<int64_t>(puzzles.size())) +
                                  (!options.sheet.solutions ? "" : puzzles.size() == 1 ? " and its solution" : " and their solutions");
-        const std::string pages = std::to_string(sheet.pages) + (sheet.pages == 1 ? " page" : " pages");
+        const std::string pages = Counted(sheet.pages, "page");
         if (paths.size() == 1) err << "wrote " << paths[0] << " (" << pages << ": " << what << ")\n";
         else err << "wrote " << paths.front() << " to " << paths.back() << " (" << pages << ": " << what << ")\n";
     }
     return 0;
+}
+
+CommandRun DeclarePrint(CLI::App& tool)
+{
+    struct Options {
+        PrintOptions print;
+        std::string paper = "a4";
+        int perPage = 4;
+    };
+    auto options = std::make_shared<Options>();
+    PrintOptions& print = options->print;
+    CLI::App* command = tool.add_subcommand(
+        "print", "Lay puzzles out on paper with their captions (\"Expert #12 \u00b7 24 given digits \u00b7 XY-Wing "
+                 "\u00b7 path score 930\"), as a PDF of every page, or as one SVG or PNG a page (NAME-1.svg, "
+                 "NAME-2.svg, ...). Reads level files (a name ending in .vdb; #N is the record's number, as the game's "
+                 "title shows it) and puzzles as rate reads them (#N counts them from 1); every puzzle must be one "
+                 "import would take, and a line puzzle is solved by the exact solver. Nothing is written unless every "
+                 "puzzle can be printed; the files are written whole or not at all.");
+    command->add_option("files", print.files, "Files to read (default: standard input; - names it)");
+    command->add_option("-o,--output", print.output, "The file to write: NAME.pdf, NAME.svg or NAME.png")
+        ->required()
+        ->check(CLI::Validator(
+            [](std::string& name) -> std::string {
+                if (!SheetFormatOf(name)) return "expected a name ending in .pdf, .svg or .png, not '" + name + "'";
+                return {};
+            },
+            "NAME.pdf|NAME.svg|NAME.png"));
+    CLI::Option* count =
+        command
+            ->add_option_function<int>(
+                "-n,--count", [options](int n) { options->print.count = n; },
+                "Print N puzzles drawn at random (default: every puzzle, in order)")
+            ->check(WholeNumberIn(1, 1000000));
+    command
+        ->add_option_function<std::string>(
+            "-s,--seed", [options](const std::string& text) { options->print.seed = ParseSeed(text); },
+            "Seed of the draw, 0 to 2^64-1 (default: from the clock, printed)")
+        ->check(SeedNumber())
+        ->needs(count);
+    command->add_option("--paper", options->paper, "Paper size: a4 or letter")
+        ->check(OneOf({"a4", "letter"}))
+        ->capture_default_str();
+    command->add_option("--per-page", options->perPage, "Puzzles a page: 1, 2, 4 or 6 (on A4, six give cells of 10 mm)")
+        ->check(OneOf({"1", "2", "4", "6"}))
+        ->capture_default_str();
+    command->add_flag("--solutions", print.sheet.solutions,
+                      "Add the solutions, smaller, twelve to a page, each under its puzzle's caption");
+    command->add_option("--dpi", print.sheet.dpi, "Pixels per inch of a PNG")->check(WholeNumberIn(72, 1200))->capture_default_str();
+    command->add_flag("-q,--quiet", print.quiet, "No report of the files written");
+    return [options](CommandStreams& streams) {
+        PrintOptions& print = options->print;
+        print.sheet.format = *SheetFormatOf(print.output);
+        print.sheet.paper = options->paper == "letter" ? Paper::Letter : Paper::A4;
+        print.sheet.perPage = options->perPage;
+        return RunPrint(print, streams.in, streams.err);
+    };
 }

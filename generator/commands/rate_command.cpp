@@ -3,11 +3,16 @@
 #include <nlohmann/json.hpp>
 
 #include <istream>
+#include <memory>
 #include <ostream>
 
-#include "generator/commands.h"
+#include "generator/commands/command_line.h"
+#include "generator/commands/commands.h"
+#include "generator/grid_text.h"
 #include "generator/line_batches.h"
+#include "generator/messages.h"
 #include "generator/puzzle_input.h"
+#include "generator/record_check.h"
 #include "generator/step_text.h"
 #include "grading/grid_geometry.h"
 #include "grading/ladder.h"
@@ -17,9 +22,11 @@
 
 namespace {
 
-// The puzzle as read, and where: its file ("-" for standard input) and the line it starts on.
+// The puzzle as read, and where: its file ("-" for standard input) and the line it starts
+// on, or its record's number in a level file.
 nlohmann::ordered_json JsonHead(const PuzzleText& puzzle)
 {
+    if (puzzle.IsRecord()) return {{"puzzle", puzzle.text}, {"file", puzzle.source}, {"record", puzzle.number}};
     return {{"puzzle", puzzle.text}, {"file", puzzle.source}, {"line", puzzle.line}};
 }
 
@@ -79,12 +86,12 @@ std::string Dump(const nlohmann::ordered_json& object)
 // (within --max-level, or for good).
 std::string WhyUnrated(const PuzzleRating& rating, int solutions)
 {
-    if (rating.conflict) return "givens in conflict";
-    const std::string stops = "the ladder stops with " + std::to_string(rating.emptyCells) + " cell(s) empty";
+    if (rating.conflict) return std::string(PuzzleFaultText(PuzzleFault::Conflict));
+    const std::string stops = LadderStopsText(rating.emptyCells);
     switch (solutions) {
-    case 0: return "no solution";
+    case 0: return std::string(PuzzleFaultText(PuzzleFault::NoSolution));
     case 1: return stops;
-    default: return "more than one solution; " + stops;
+    default: return std::string(PuzzleFaultText(PuzzleFault::SeveralSolutions)) + "; " + stops;
     }
 }
 
@@ -95,7 +102,7 @@ int RunRate(const std::vector<std::string>& files, std::istream& standardInput, 
 {
     const bool json = format == RateFormat::Json;
     const bool recordSteps = json || format == RateFormat::Explain;
-    PuzzleReader reader(files, standardInput);
+    PuzzleReader reader(files, standardInput, longestLine, &err);
     return RunOverPuzzles(reader, out, err, jobs, [&](const PuzzleText& puzzle) {
         LineResult result;
         uint8_t grid[81];
@@ -125,6 +132,8 @@ int RunRate(const std::vector<std::string>& files, std::istream& standardInput, 
         }
         std::string& text = result.out;
         text = GridText(grid);
+        // The line keeps its fields; why there is no rating goes to standard error.
+        if (!unrated.empty() && format != RateFormat::Explain) result.err = puzzle.Place() + ": not rated: " + unrated + "\n";
         if (rating.hardest == 0) {
             text += "\t0\t0\t-";
         } else {
@@ -149,4 +158,47 @@ int RunRate(const std::vector<std::string>& files, std::istream& standardInput, 
         }
         return result;
     });
+}
+
+CommandRun DeclareRate(CLI::App& tool)
+{
+    struct Options {
+        std::vector<std::string> files;
+        int maxLevel = 4;
+        bool steps = false, explain = false, json = false;
+        int jobs = DefaultJobs();
+    };
+    auto options = std::make_shared<Options>();
+    CLI::App* command = tool.add_subcommand(
+        "rate", "Rate puzzles read from the files named, in order, or from standard input. " + std::string(puzzleLinesHelp) +
+                    " Prints PUZZLE<TAB>CODE<TAB>LEVEL<TAB>NAME, with 0<TAB>0<TAB>- when the givens conflict, there is "
+                    "no solution or more than one, or the ladder stops with cells empty, and says which on standard "
+                    "error as FILE:LINE: not rated: REASON; solve and import read these lines as they are. " +
+                    PathScoreHelp());
+    command->add_option("files", options->files, "Files to read (default: standard input; - names it)");
+    command->add_option("--max-level", options->maxLevel, "Highest level of technique the ladder may use")
+        ->capture_default_str()
+        ->check(WholeNumberIn(1, 4));
+    CLI::Option* steps = command->add_flag("--steps", options->steps,
+                                           "Add a fifth field: the code of every step, in order; and a sixth: the path "
+                                           "score (0 when not rated)");
+    CLI::Option* explain = command->add_flag(
+        "--explain", options->explain,
+        "After each puzzle's line, one indented line per step: its number, technique, pattern in words, then => and its "
+        "effects (r4c7=5 places a digit, r1c3<>5 removes a candidate); then the path score");
+    command
+        ->add_flag("--json", options->json,
+                   "One JSON object per puzzle per line, with the path score (0 when not rated) and every step's pattern "
+                   "and effects")
+        ->excludes(steps)
+        ->excludes(explain);
+    explain->excludes(steps);
+    AddJobsOption(command, options->jobs, "Threads (default: one per processor); the output keeps the input's order");
+    return [options](CommandStreams& streams) {
+        const RateFormat format = options->json      ? RateFormat::Json
+                                  : options->explain ? RateFormat::Explain
+                                  : options->steps   ? RateFormat::Steps
+                                                     : RateFormat::Plain;
+        return RunRate(options->files, streams.in, streams.out, streams.err, options->maxLevel, format, options->jobs);
+    };
 }

@@ -1,4 +1,4 @@
-#include "generator/unavoidable_sets.h"
+#include "generator/maker/unavoidable_sets.h"
 
 #include <bit>
 

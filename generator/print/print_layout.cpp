@@ -1,4 +1,4 @@
-#include "generator/print_layout.h"
+#include "generator/print/print_layout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "generator/print_sheet.h"
+#include "generator/print/print_sheet.h"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <memory>
+
+#include "generator/messages.h"
 
 namespace {
 
@@ -168,7 +170,7 @@ RenderedSheet RenderSheet(const std::vector<PrintedPuzzle>& puzzles, const Sheet
                             cairo_surface_destroy);
             // Fixed dates, so that the same puzzles give the same bytes.
             cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, "Vakido puzzles");
-            cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "vakidogenerator");
+            cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, programName.data());
             cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, "2000-01-01T00:00:00Z");
             cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_MOD_DATE, "2000-01-01T00:00:00Z");
             for (int page = 0; page < sheet.pages && sheet.problem.empty(); ++page)

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/print_layout.h"
+#include "generator/print/print_layout.h"
 
 enum class SheetFormat { Pdf, Svg, Png };
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board/board.h"
-#include "puzzles/puzzle_file_writer.h"
+#include "puzzles/puzzle_file.h"
 #include "board/player_aids.h"
 #include "board/puzzle_start.h"
 #include "platform/random.h"

@@ -6,11 +6,12 @@
 
 #include <sstream>
 
-#include "generator/commands.h"
+#include "generator/messages.h"
+#include "generator/commands/commands.h"
 #include "grading/ladder.h"
 #include "grading/technique_codes.h"
 #include "puzzles/puzzle_file.h"
-#include "puzzles/puzzle_file_writer.h"
+#include "generator/file_transaction.h"
 #include "solver/exact_solver.h"
 #include "tests/generator/tool_fixtures.h"
 #include "tests/support/temp_dir.h"
@@ -36,7 +37,35 @@ TEST(CommandsTogether, HelpAllListsEveryCommandWithEveryOption)
                               "solve", "import", "check", "dump", "bench", "--jobs", "files"};
     for (const char* words : expected) EXPECT_NE(help.out.find(words), std::string::npos) << words << "\n" << help.out;
     EXPECT_EQ(RunTool("--help").out, help.out) << "--help is the same full list";
+    // The path score's weights, from the table of techniques.
+    for (const TechniqueInfo& technique : Techniques())
+        EXPECT_NE(help.out.find(" " + std::to_string(technique.weight)), std::string::npos) << technique.name;
     EXPECT_EQ(RunTool("--help-all", "", ".", "/dev/full").status, 1);
+}
+
+// The README's table of techniques is the engine's: the same codes, names, levels and
+// weights, row by row; the man page gives the same weights.
+TEST(CommandsTogether, TheReadmeTellsTheTechniqueTable)
+{
+    std::string manual = ReadAll(PROJECT_ROOT "/docs/man/vakidogenerator.6");
+    std::replace(manual.begin(), manual.end(), '\n', ' ');
+    for (const TechniqueInfo& technique : Techniques()) {
+        const std::string name = NameInSentence(technique.name);
+        EXPECT_NE(manual.find(name + " " + std::to_string(technique.weight)), std::string::npos) << name;
+    }
+
+    std::istringstream readme(ReadAll(PROJECT_ROOT "/README.md"));
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(readme, line);) {
+        line.erase(0, line.find_first_not_of(' '));
+        if (line.size() > 3 && line.rfind("| ", 0) == 0 && std::isdigit(static_cast<unsigned char>(line[2]))) rows.push_back(line);
+    }
+    ASSERT_EQ(rows.size(), Techniques().size());
+    for (const TechniqueInfo& technique : Techniques()) {
+        const std::string row = "| " + std::to_string(technique.code) + " | " + std::string(technique.name) + " | " +
+                                std::to_string(technique.level) + " | " + std::to_string(technique.weight) + " |";
+        EXPECT_EQ(rows[technique.code - 1].substr(0, row.size()), row);
+    }
 }
 
 // rate | solve | rate gives what rate gives; files give what standard input gives; rate's
@@ -70,6 +99,21 @@ TEST(CommandsTogether, EachCommandReadsWhatTheOthersPrint)
         dumped += RunTool("dump " + Quoted(dir / name)).out;
     EXPECT_EQ(RunTool("rate -j 1", dumped).out, rated.out) << "dump | rate";
     EXPECT_EQ(RunTool("solve", dumped).out, solved.out) << "dump | solve";
+    // A level file named is read as its records, as dump shows them.
+    std::string levelFiles;
+    for (const char* name : {"makkelijk.vdb", "gemiddeld.vdb", "moeilijk.vdb", "expert.vdb"})
+        levelFiles += " " + Quoted(dir / name);
+    EXPECT_EQ(RunTool("rate -j 1" + levelFiles).out, rated.out) << "rate of the level files";
+    EXPECT_EQ(RunTool("solve" + levelFiles).out, solved.out) << "solve of the level files";
+    const ToolRun records = RunTool("rate --json " + Quoted(dir / "expert.vdb"));
+    ASSERT_EQ(records.status, 0) << records.err;
+    std::istringstream objects(records.out);
+    std::string line;
+    std::getline(objects, line);
+    std::getline(objects, line);
+    const nlohmann::json second = nlohmann::json::parse(line);
+    EXPECT_EQ(second["file"], dir / "expert.vdb");
+    EXPECT_EQ(second["record"], 2) << "records are numbered as the game numbers them";
     TempDir fromDump;
     const ToolRun dumpImported = RunTool("import --out " + Quoted(fromDump.path()), dumped);
     EXPECT_EQ(dumpImported.status, 0) << dumpImported.err;
@@ -93,7 +137,7 @@ TEST(CommandsTogether, AGridOfNineLinesIsOnePuzzle)
     const ToolRun rated = RunTool("rate", "# a grid\n" + grid + samplePuzzle + "\n" + grid.substr(0, 50) + "\n");
     EXPECT_EQ(rated.status, 1);
     EXPECT_EQ(rated.out, samplePuzzle + "\t1\t1\tNaked single\n" + samplePuzzle + "\t1\t1\tNaked single\n");
-    EXPECT_EQ(rated.err, "-:12: a grid of 9 lines of 9 ends after 5 line(s)\n");
+    EXPECT_EQ(rated.err, "-:12: a grid of 9 lines of 9 ends after 5 lines\n");
     EXPECT_EQ(RunTool("solve", grid).out, samplePuzzle + "\t" + sampleSolution + "\n");
 }
 
@@ -180,7 +224,7 @@ TEST(CommandsTogether, TheSameReasonsEverywhere)
     EXPECT_EQ(object["line"], 1);
     // A puzzle with two solutions is not "stopped" alone either.
     const ToolRun twoSolutions = RunTool("rate --explain", std::string(81, '0') + "\n");
-    EXPECT_NE(twoSolutions.out.find("  not rated: more than one solution; the ladder stops with 81 cell(s) empty"),
+    EXPECT_NE(twoSolutions.out.find("  not rated: more than one solution; the ladder stops with 81 cells empty"),
               std::string::npos) << twoSolutions.out;
 }
 

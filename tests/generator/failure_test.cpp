@@ -16,8 +16,8 @@
 #include <sstream>
 #include <thread>
 
-#include "generator/commands.h"
-#include "puzzles/puzzle_file_writer.h"
+#include "generator/commands/commands.h"
+#include "generator/file_transaction.h"
 #include "tests/generator/tool_fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -111,7 +111,7 @@ TEST(Failures, EachFailureIsSaidWithItsReason)
         {"check to a full disk", "check " + Quoted(dir / "makkelijk.vdb"), "", 1, {full}, true},
         {"help to a full disk", "--help", "", 1, {full}, true},
         {"import of a folder", "import --out " + Quoted(files) + " " + Quoted(folder), "", 1,
-         {"cannot read " + folder + ": Is a directory", "nothing was imported"}},
+         {"cannot read " + folder + ": Is a directory", "no file was changed"}},
         {"import of a missing file", "import --out " + Quoted(files) + " nosuch.txt", "", 1,
          {"cannot read nosuch.txt: No such file or directory"}},
         {"check of a folder", "check " + Quoted(folder), "", 1, {folder + ": FAILED: Is a directory"}},
@@ -127,7 +127,7 @@ TEST(Failures, EachFailureIsSaidWithItsReason)
         {"a score range upside down", "--out " + Quoted(empty.path()) + " --hard-score 900-100", "", 2,
          {"--hard-score: a range of path scores must lie within 0-9999 with MIN <= MAX, not '900-100'"}},
         {"a score range that is one number", "--out " + Quoted(empty.path()) + " --expert-score 800", "", 2,
-         {"--expert-score: expected MIN-MAX, for example 500-950, not '800'"}},
+         {"--expert-score: expected MIN-MAX, for example 800-9999, not '800'"}},
         {"a range the digging cannot reach", "--out " + Quoted(empty.path()) + " --level 4 --expert-givens 60-80 --count 3",
          "", 2, {"--expert-givens: no Expert puzzle keeps more than 54 givens", "'60-80'"}},
         {"a count that is no number", "--out " + Quoted(empty.path()) + " --count 1e9", "", 2,
@@ -205,16 +205,16 @@ TEST(Files, ImportLeavesFilesItCannotExtendAndFollowsLinks)
         {"a negative recordCount", "moeilijk.vdb", negative, "the file holds no puzzle (recordCount -5)"},
         {"another level's header", "expert.vdb", ReadAll(dir / "makkelijk.vdb"),
          "the header says level 1 (Easy), but expert.vdb is the file of level 4 (Expert)"},
-        {"cut short", "expert.vdb", ReadAll(dir / "expert.vdb").substr(0, 400), "recordCount 4 but the file ends after 2 whole record(s)"},
+        {"cut short", "expert.vdb", ReadAll(dir / "expert.vdb").substr(0, 400), "recordCount 4 but the file ends after 2 whole records"},
     };
     for (const Case& c : cases) {
         TempDir into;
         WriteSmallFiles(into.path());
-        ASSERT_EQ(WriteFileAtomically(into / c.file, c.bytes), "");
+        WriteFile(into / c.file, c.bytes);
         const auto before = Snapshot(into.path());
         const ToolRun run = RunTool("import --out " + Quoted(into.path()), expertLine);
         EXPECT_EQ(run.status, 1) << c.what;
-        EXPECT_NE(run.err.find(into / c.file + ": " + c.says + "; nothing was imported"), std::string::npos) << c.what << "\n" << run.err;
+        EXPECT_NE(run.err.find(into / c.file + ": " + c.says + "; no file was changed"), std::string::npos) << c.what << "\n" << run.err;
         EXPECT_EQ(Snapshot(into.path()), before) << c.what;
     }
 
@@ -406,7 +406,7 @@ TEST(Files, AWriteThatFailsChangesNoFile)
     SetFileWriteCall(nullptr);
     EXPECT_TRUE(fs::is_empty(into.path())) << "no file may appear";
     const std::string summary = out.str();
-    EXPECT_NE(summary.find("Easy (makkelijk.vdb): not written, since another level failed; its 1 new puzzle(s) were not added"),
+    EXPECT_NE(summary.find("Easy (makkelijk.vdb): not written, since another level failed; its 1 new puzzle was not added"),
               std::string::npos)
         << summary;
     EXPECT_NE(summary.find("Medium (gemiddeld.vdb): 0 added"), std::string::npos) << summary;

@@ -18,14 +18,15 @@
 #include <sstream>
 #include <thread>
 
-#include "generator/commands.h"
+#include "generator/commands/commands.h"
+#include "generator/maker/level_maker.h"
 #include "generator/puzzle_input.h"
 #include "generator/record_check.h"
 #include "grading/ladder.h"
 #include "solver/exact_solver.h"
 #include "grading/technique_codes.h"
 #include "puzzles/puzzle_file.h"
-#include "puzzles/puzzle_file_writer.h"
+#include "generator/file_transaction.h"
 #include "tests/generator/tool_fixtures.h"
 #include "tests/support/environment.h"
 #include "tests/support/reference_solver.h"
@@ -224,9 +225,9 @@ TEST(Check, NamesEachKindOfBadRecord)
         {"wrong rating", fileWith(wrongRating), "#3: hardestTechnique"},
         {"level mismatch", dir.Write("level.vdb", EncodePuzzleFile(3, records)), "#1: rated level 2 in a level 3 file"},
         {"truncated", dir.Write("cut.vdb", good.substr(0, good.size() - 100)),
-         "recordCount 4 but the file ends after 3 whole record(s)"},
+         "recordCount 4 but the file ends after 3 whole records"},
         {"count far beyond the bytes", dir.Write("huge.vdb", good.substr(0, 8) + std::string("\xff\xff\xff\x7f", 4) + good.substr(12)),
-         "recordCount 2147483647 but the file ends after 4 whole record(s)"},
+         "recordCount 2147483647 but the file ends after 4 whole records"},
         {"bad header", dir.Write("header.vdb", "VKDX" + good.substr(4)), "not a puzzle file (it does not start with VKDO)"},
         {"version 2", dir.Write("version.vdb", good.substr(0, 4) + '\x02' + good.substr(5)), "version 2, not 1"},
         {"missing", dir / "nothing.vdb", "nothing.vdb: FAILED: No such file or directory"},
@@ -249,7 +250,9 @@ TEST(Rate, OutputLinesAndErrors)
     EXPECT_EQ(RunRate({}, in, out, err, 4, RateFormat::Plain), 1);
     EXPECT_EQ(out.str(), puzzle + "\t1\t1\tNaked single\n" + conflict.substr(0, 81) + "\t0\t0\t-\n" + puzzle +
                              "\t1\t1\tNaked single\n");
+    // The line that cannot be rated keeps its fields; standard error says why.
     EXPECT_EQ(err.str(), "-:4: expected 81 characters, found 80\n"
+                         "-:5: not rated: givens in conflict\n"
                          "-:6: unexpected character 'x' at column 81\n");
 
     // With --steps, the code of every step; a level cap that stalls the ladder gives 0.
@@ -611,9 +614,12 @@ TEST(Files, KilledAtAnyMomentEveryFileIsOldOrCompleteNew)
         if (attempt % 4 == 0) {
             std::this_thread::sleep_for(std::chrono::microseconds(random() % (runMicroseconds + 1)));
         } else {
-            // Wait for its first temporary file, then strike somewhere in the writes.
+            // Wait for its first temporary file, then strike somewhere in the writes, which
+            // take a few milliseconds: at once (the writer is stopped where it stands), or a
+            // moment later.
             writing = TemporaryFileAppears(watch, child);
-            std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+            if (attempt % 4 == 3) std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+            else kill(child, SIGSTOP);
         }
         kills += kill(child, SIGKILL) == 0;
         int status = 0;

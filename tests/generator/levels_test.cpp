@@ -6,7 +6,7 @@
 #include <atomic>
 
 #include "generator/level_stats.h"
-#include "generator/puzzle_maker.h"
+#include "generator/maker/level_maker.h"
 #include "grading/ladder.h"
 #include "grading/technique_codes.h"
 #include "solver/exact_solver.h"
@@ -37,12 +37,11 @@ TEST(Levels, EachLevelIsMoreWorkThanTheOneBelow)
     // A few hundred puzzles a level in the plain build; a tenth under the sanitizers, where
     // only what holds for every single puzzle is asserted.
     const int full = 300, count = SampledUnderSanitizers(full);
-    const std::atomic<bool> never{false};
     std::vector<PuzzleRecord> levels[5];
     std::vector<int> scores[5];
     for (int level = 1; level <= 4; ++level) {
         const LevelRequest request{level, count, DefaultGivenRange(level), DefaultScoreRange(level)};
-        const LevelOutcome outcome = MakeLevel(28, request, Symmetry::None, 2, never, nullptr);
+        const LevelOutcome outcome = MakeLevel(28, request, Symmetry::None, 2, nullptr);
         ASSERT_EQ(static_cast<int>(outcome.records.size()), count) << "level " << level;
         levels[level] = outcome.records;
         scores[level] = PathScores(levels[level]);
@@ -74,9 +73,8 @@ TEST(Levels, EachLevelIsMoreWorkThanTheOneBelow)
 // waiting long enough for it, the places held for it go to the other puzzles.
 TEST(Levels, ATechniqueTheRangeNeverGivesDoesNotStallTheLevel)
 {
-    const std::atomic<bool> never{false};
     const LevelRequest request{1, 40, {66, 70}, DefaultScoreRange(1)};
-    const LevelOutcome outcome = MakeLevel(5, request, Symmetry::None, 2, never, nullptr);
+    const LevelOutcome outcome = MakeLevel(5, request, Symmetry::None, 2, nullptr);
     EXPECT_FALSE(outcome.gaveUp);
     ASSERT_EQ(outcome.records.size(), 40u);
     // At 66 to 70 givens a pass of naked singles always finishes the puzzle.

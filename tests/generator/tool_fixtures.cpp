@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "generator/commands.h"
+#include "generator/commands/commands.h"
 #include "grading/grid_geometry.h"
 #include "tests/support/temp_dir.h"
 
@@ -39,6 +39,13 @@ std::string ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::filesystem::remove(path);
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<PuzzleRecord> Records(const std::string& bytes)

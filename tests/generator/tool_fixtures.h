@@ -17,6 +17,8 @@ std::string Dotted(std::string puzzle);
 std::string WithConflict(std::string puzzle);
 
 std::string ReadAll(const std::string& path);
+// Puts `bytes` where `path` names, in place of whatever stands there.
+void WriteFile(const std::string& path, const std::string& bytes);
 // The records of a puzzle file's bytes.
 std::vector<PuzzleRecord> Records(const std::string& bytes);
 // The givens of a record as a line of digits.

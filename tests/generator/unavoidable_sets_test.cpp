@@ -4,7 +4,7 @@
 #include <array>
 #include <bit>
 
-#include "generator/unavoidable_sets.h"
+#include "generator/maker/unavoidable_sets.h"
 #include "grading/random_grid.h"
 #include "solver/exact_solver.h"
 

@@ -11,7 +11,7 @@
 
 #include "platform/random.h"
 #include "puzzles/puzzle_file.h"
-#include "puzzles/puzzle_file_writer.h"
+#include "puzzles/puzzle_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -15,12 +15,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "board/board.h"
 #include "grading/grid_geometry.h"
 #include "platform/accessibility.h"
 #include "platform/qt_access.h"
-#include "puzzles/puzzle_file_writer.h"
+#include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_lookup.h"
 #include "ui/board_rendering.h"
 #include "ui/game.h"
@@ -154,8 +155,10 @@ void WritePuzzleFileBytes(int level, const std::string& bytes)
 {
     const std::string path = ProgramDirectory() + PuzzleFileName(level);
     std::filesystem::remove_all(path);
-    const std::string problem = WriteFileAtomically(path, bytes);
-    ASSERT_EQ(problem, "") << "cannot write the test's puzzle file";
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    ASSERT_TRUE(file) << "cannot write the test's puzzle file";
 }
 
 void MakePuzzleFolder(int level)

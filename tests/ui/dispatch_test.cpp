@@ -18,7 +18,7 @@
 #include "board/puzzle_start.h"
 #include "platform/qt_access.h"
 #include "platform/random.h"
-#include "puzzles/puzzle_file_writer.h"
+#include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_lookup.h"
 #include "tests/support/game_harness.h"
 #include "ui/game.h"

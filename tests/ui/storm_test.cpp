@@ -23,7 +23,7 @@
 #include "board/board.h"
 #include "board/puzzle_start.h"
 #include "platform/qt_access.h"
-#include "puzzles/puzzle_file_writer.h"
+#include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_lookup.h"
 #include "tests/support/environment.h"
 #include "tests/support/game_harness.h"

@@ -1,0 +1,43 @@
+// Making a level's puzzles: attempts on several threads, each puzzle checked, the first
+// distinct ones in attempt order kept, each technique of the level's band given its share.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "generator/maker/dig.h"
+#include "generator/maker/level_policy.h"
+#include "puzzles/puzzle_file.h"
+
+struct LevelRequest {
+    int level;             // 1..4
+    int count;             // puzzles wanted
+    GivenRange givens;     // how many givens a puzzle of this level keeps
+    ScoreRange scores;     // the path scores it may have
+    bool targeted = true;  // dig towards the level's band (see MakePuzzle); false: blind digging
+};
+
+// The seed of attempt `attempt` for `level`: every attempt has its own, so the outcome
+// does not depend on which thread makes it.
+uint64_t AttemptSeed(uint64_t seed, int level, uint64_t attempt);
+
+// Reports progress: puzzles kept so far, and attempts made.
+using ProgressReport = std::function<void(int kept, uint64_t attempts)>;
+
+struct LevelOutcome {
+    std::vector<PuzzleRecord> records;  // the puzzles kept, in attempt order
+    uint64_t attempts = 0;              // attempts made (whole batches, run side by side)
+    uint64_t attemptsUsed = 0;          // of those, the ones up to the last puzzle kept
+    int refused = 0;                    // puzzles of the level that failed CheckRecord, left out
+    std::string firstRefusal;           // what was wrong with the first of them
+    bool gaveUp = false;                // attempts stopped finding new puzzles: fewer than asked
+};
+
+// Makes `request.count` distinct puzzles of the level, on `jobs` threads, each one checked
+// with CheckRecord and within the request's given range. The result depends only on the
+// seed and the request, never on `jobs`. Returns early, with fewer puzzles, when the
+// attempts stop finding new puzzles (gaveUp).
+LevelOutcome MakeLevel(uint64_t seed, const LevelRequest& request, Symmetry symmetry, int jobs,
+                       const ProgressReport& report);
