@@ -45,13 +45,15 @@ test-asan: build
 	  ctest --output-on-failure -j $(JOBS)
 
 # The long random runs, each with a fresh seed that it prints (the same seed replays it):
-# the 100,000-event storm and 200 kills of the generator at random moments.
+# the 100,000-event storm and 200 kills of the generator at random moments; then every
+# shipped puzzle by the transcription of the ladder, where make test takes a sample.
 SOAK_SEED ?= $(shell date +%s)
 soak: build
 	cd $(BUILD) && VAKIDO_STORM_SEED=$(SOAK_SEED) VAKIDO_STORM_EVENTS=100000 QT_QPA_PLATFORM=offscreen \
 	  XDG_RUNTIME_DIR=$(CURDIR)/$(BUILD)/tests/runtime tests/ui_storm/ui_storm
 	cd $(BUILD) && VAKIDO_KILL_SEED=$(SOAK_SEED) VAKIDO_KILL_ATTEMPTS=200 \
 	  tests/generator_tests/generator_tests --gtest_filter=Files.KilledAtAnyMomentEveryFileIsOldOrCompleteNew
+	tests/shipped_files.sh $(BUILD)/bin/vakidogenerator $(BUILD)/bin 1
 
 # libFuzzer over every target, one at a time on every core (libFuzzer's fork mode: JOBS
 # workers share the target's corpus), each until its coverage has stopped growing for two

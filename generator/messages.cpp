@@ -49,6 +49,11 @@ std::string CannotRead(std::string_view name, std::string_view reason)
 
 std::string SeedText(uint64_t seed) { return "seed " + std::to_string(seed); }
 
+std::string RemovedOldPage(std::string_view path)
+{
+    return "removed " + std::string(path) + ", a page of an earlier sheet that this one no longer has";
+}
+
 std::string WaitingForWriter(std::string_view directory)
 {
     return "another " + std::string(programName) + " is writing to " + std::string(directory) +

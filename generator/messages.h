@@ -44,6 +44,12 @@ std::string CannotRead(std::string_view name, std::string_view reason);
 // "seed N": the seed a command drew from the clock, said so that the run can be repeated.
 std::string SeedText(uint64_t seed);
 
+// Before a command waits for puzzles typed at a terminal.
+inline constexpr std::string_view readingTerminal = "reading puzzles from the terminal; Ctrl+D ends them";
+
+// A page of an earlier, longer sheet that a new sheet's last page would leave behind.
+std::string RemovedOldPage(std::string_view path);
+
 // While another writer of the folder holds it.
 std::string WaitingForWriter(std::string_view directory);
 // While the game holds a level file for the moment of its draw.

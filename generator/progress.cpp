@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 
-ProgressBar::ProgressBar(std::string label, int target, bool enabled)
-    : label_(std::move(label)), target_(target), enabled_(enabled), start_(std::chrono::steady_clock::now()),
-      lastDraw_(start_ - std::chrono::seconds(1))
+ProgressBar::ProgressBar(std::string label, int target, bool enabled, std::chrono::milliseconds hiddenFor)
+    : label_(std::move(label)), target_(target), enabled_(enabled), hiddenFor_(hiddenFor),
+      start_(std::chrono::steady_clock::now()), lastDraw_(start_ - std::chrono::seconds(1))
 {
     Update(0);
 }
@@ -18,7 +18,9 @@ void ProgressBar::Update(int done)
 {
     if (!enabled_) return;
     const auto now = std::chrono::steady_clock::now();
+    if (!drawn_ && now - start_ < hiddenFor_) return;
     if (done < target_ && now - lastDraw_ < std::chrono::milliseconds(100)) return;
+    drawn_ = true;
     lastDraw_ = now;
     const double seconds = std::chrono::duration<double>(now - start_).count();
     const double rate = seconds > 0 ? done / seconds : 0;
@@ -45,6 +47,6 @@ void ProgressBar::Update(int done)
 
 void ProgressBar::Finish()
 {
-    if (!enabled_) return;
+    if (!drawn_) return;
     std::fputc('\n', stderr);
 }

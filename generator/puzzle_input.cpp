@@ -326,6 +326,13 @@ bool PuzzleReader::NextText(PuzzleText& puzzle)
     return false;
 }
 
+bool PuzzleReader::ReadsTerminal() const
+{
+    for (const Input& input : inputs_)
+        if (input.name == "-" && ::isatty(STDIN_FILENO)) return true;
+    return false;
+}
+
 bool PuzzleReader::Ready()
 {
     if (held_) return true;

@@ -119,6 +119,9 @@ public:
     bool Next(PuzzleText& puzzle);
     // Whether the next line is already there to read without waiting.
     bool Ready();
+    // Whether standard input is among the inputs and is a terminal: a command that reads
+    // it to the end says so first, or it would seem to hang.
+    bool ReadsTerminal() const;
     // Why the reading stopped early ("cannot read NAME: REASON", or "NAME:LINE: a line
     // longer than 65536 bytes; no puzzle is that long"), else empty.
     const std::string& ReadError() const { return readError_; }

@@ -1,5 +1,7 @@
 // `vakidogenerator check`: level files judged as the game's reader judges them, and each
 // record as `generate` and `import` judge puzzles.
+#include <CLI/CLI.hpp>
+
 #include <memory>
 #include <ostream>
 #include <unordered_map>

@@ -5,6 +5,8 @@
 #include <functional>
 #include <iosfwd>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -32,3 +34,8 @@ struct Command {
 
 // Every command, generate first: it runs when no command is named.
 std::span<const Command> Commands();
+
+// Parses the arguments (the program's name left out) with every command of the table, and
+// runs the command they name, or the first, generate, when they name none; --help,
+// --help-all and --version print what they ask for. Gives the exit status.
+int RunCommandLine(const std::vector<std::string>& arguments, CommandStreams& streams);

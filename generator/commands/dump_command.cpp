@@ -1,5 +1,7 @@
 // `vakidogenerator dump`: a level file's header and every record, one a line, as rate,
 // solve, import and print read them back.
+#include <CLI/CLI.hpp>
+
 #include <memory>
 #include <ostream>
 

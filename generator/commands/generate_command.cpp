@@ -149,5 +149,19 @@ CommandRun DeclareGenerate(CLI::App& tool)
             ->default_str(std::to_string(scores.min) + "-" + std::to_string(scores.max));
     }
     command->add_flag("-q,--quiet", options->quiet, "No progress bar and no report of the files written");
-    return [options](CommandStreams& streams) { return RunGenerate(*options, streams.err); };
+    return [options](CommandStreams& streams) {
+        // A score range that no puzzle of the given range can reach is refused before any work.
+        for (int level = 1; level <= 4; ++level) {
+            const std::vector<int>& asked = options->levels;
+            if (!asked.empty() && std::find(asked.begin(), asked.end(), level) == asked.end()) continue;
+            const int least = LeastPathScore(level, options->givens[level]);
+            if (options->scores[level].max < least)
+                return SayUsage(streams.err, "generate",
+                                ScoreRangeOption(level) + ": no " + LevelInfoOf(level).name + " puzzle with at most " +
+                                    std::to_string(options->givens[level].max) + " givens scores below " +
+                                    std::to_string(least) + ": MAX must be at least " + std::to_string(least) + ", not " +
+                                    std::to_string(options->scores[level].max));
+        }
+        return RunGenerate(*options, streams.err);
+    };
 }

@@ -1,4 +1,6 @@
 // `vakidogenerator import`: a player's own puzzles into the files of their levels.
+#include <CLI/CLI.hpp>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,6 +60,7 @@ int RunImport(const ImportOptions& options, std::istream& standardInput, std::os
     }
     // Every file named must be there to read before anything is imported.
     PuzzleReader reader(options.files, standardInput, longestLine, &err);
+    if (reader.ReadsTerminal()) Say(err, readingTerminal);
     if (!reader.Problems().empty()) {
         for (const std::string& problem : reader.Problems()) Say(err, problem);
         Say(err, nothingChanged);

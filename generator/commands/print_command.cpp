@@ -1,7 +1,10 @@
 // `vakidogenerator print`: lays puzzles out on paper, as a PDF, or as one SVG or PNG a page,
 // with their solutions on pages of their own when asked.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -11,6 +14,7 @@
 #include "generator/file_transaction.h"
 #include "generator/interrupts.h"
 #include "generator/messages.h"
+#include "generator/progress.h"
 #include "generator/puzzle_input.h"
 #include "generator/record_check.h"
 #include "grading/random_grid.h"
@@ -21,11 +25,17 @@
 namespace {
 
 // "Expert #12 · 24 given digits · XY-Wing · path score 930": what the game's panel says of
-// the puzzle, with its number and its path score.
-std::string Caption(int level, int64_t number, int givens, TechniqueCode hardest, int score)
+// the puzzle, with its number and its path score. #N is kept for the game's own numbers (a
+// record of a level file, or a line of dump that names one); any other puzzle is named by
+// its line, so that nobody takes it for the game's puzzle of that number.
+std::string Caption(const PuzzleText& text, int level, int givens, TechniqueCode hardest, int score)
 {
-    return std::string(LevelInfoOf(level).name) + " #" + std::to_string(number) + " \u00b7 " + std::to_string(givens) +
-           " given digits \u00b7 " + std::string(TechniqueName(hardest)) + " \u00b7 path score " + std::to_string(score);
+    const std::string dot = " \u00b7 ";
+    std::string caption = LevelInfoOf(level).name;
+    if (text.number > 0) caption += " #" + std::to_string(text.number);
+    else caption += dot + (text.source == "-" ? std::string() : text.source + ", ") + "line " + std::to_string(text.line);
+    return caption + dot + std::to_string(givens) + " given digits" + dot + std::string(TechniqueName(hardest)) + dot +
+           "path score " + std::to_string(score);
 }
 
 // The puzzles of the inputs, read as `rate` reads them, each checked: a record of a level
@@ -35,10 +45,10 @@ bool ReadPrinted(const std::vector<std::string>& names, std::istream& standardIn
                  std::ostream& err)
 {
     PuzzleReader reader(names, standardInput, longestLine, &err);
+    if (reader.ReadsTerminal()) Say(err, readingTerminal);
     for (const std::string& problem : reader.Problems()) Say(err, problem);
     if (!reader.Problems().empty()) return false;
     bool good = true;
-    int64_t textNumber = 0;
     for (PuzzleText text; reader.Next(text);) {
         PrintedPuzzle puzzle{};
         PuzzleVerdict verdict;
@@ -47,7 +57,6 @@ bool ReadPrinted(const std::vector<std::string>& names, std::istream& standardIn
             problem = CheckRecord(text.record, text.level, &verdict);
             std::copy(std::begin(text.record.givens), std::end(text.record.givens), puzzle.givens);
         } else {
-            ++textNumber;
             problem = text.Parse(puzzle.givens);
             if (problem.empty()) problem = (verdict = AssessPuzzle(puzzle.givens)).Problem();
         }
@@ -58,8 +67,7 @@ bool ReadPrinted(const std::vector<std::string>& names, std::istream& standardIn
         }
         std::copy(std::begin(verdict.solution), std::end(verdict.solution), puzzle.solution);
         const int level = text.IsRecord() ? text.level : TechniqueLevel(verdict.hardest);
-        puzzle.caption = Caption(level, text.IsRecord() ? text.number : textNumber, CountGivens(puzzle.givens),
-                                 verdict.hardest, verdict.score);
+        puzzle.caption = Caption(text, level, CountGivens(puzzle.givens), verdict.hardest, verdict.score);
         puzzles.push_back(std::move(puzzle));
     }
     if (!reader.ReadError().empty()) {
@@ -111,6 +119,50 @@ std::vector<std::string> SheetPaths(const std::string& output, SheetFormat forma
     return paths;
 }
 
+namespace {
+
+// The pages of a sheet drawn straight into the transaction's temporary files, one page at a
+// time, with a progress bar on a terminal for a long sheet. Interrupts are noted meanwhile:
+// one stops the drawing, and the temporary files go with the transaction. Gives what went
+// wrong, or an empty string.
+std::string DrawInto(FileTransaction& transaction, const std::vector<std::string>& paths,
+                     const std::vector<PrintedPuzzle>& puzzles, const PrintOptions& options)
+{
+    const int pages = SheetPages(static_cast<int>(puzzles.size()), options.sheet);
+    ProgressBar bar("Pages", pages, !options.quiet && ::isatty(STDERR_FILENO), std::chrono::milliseconds(500));
+    size_t file = 0;
+    SheetSink sink;
+    sink.Begin = [&](int index) { file = transaction.Begin(paths[static_cast<size_t>(index)]); };
+    sink.Write = [&](std::string_view bytes) { return transaction.Write(file, bytes); };
+    sink.Page = [&](int page) {
+        bar.Update(page + 1);
+        // A file a page: each is closed as soon as it is whole.
+        if (options.sheet.format != SheetFormat::Pdf) transaction.Finish(file);
+    };
+    sink.Stop = [] { return InterruptNoted(); };
+    NoteInterrupts();
+    const SheetOutcome outcome = RenderSheet(puzzles, options.sheet, sink);
+    bar.Finish();
+    if (!outcome.problem.empty()) return outcome.problem;
+    if (outcome.stopped && !transaction.ProblemOf(file).empty()) return transaction.ProblemOf(file);
+    return {};
+}
+
+// The pages of an earlier sheet of the same name that come after the new last page: the run
+// of NAME-(pages + 1).EXT, NAME-(pages + 2).EXT and so on, up to the first that is missing.
+std::vector<std::string> OldPagesAfter(const std::string& output, SheetFormat format, int pages)
+{
+    std::vector<std::string> old;
+    if (format == SheetFormat::Pdf) return old;
+    for (int page = pages + 1;; ++page) {
+        const std::string path = SheetPaths(output, format, page).back();
+        if (!std::filesystem::is_regular_file(path)) return old;
+        old.push_back(path);
+    }
+}
+
+}  // namespace
+
 int RunPrint(const PrintOptions& options, std::istream& standardInput, std::ostream& err)
 {
     const std::filesystem::path parent = std::filesystem::path(options.output).parent_path();
@@ -119,7 +171,7 @@ int RunPrint(const PrintOptions& options, std::istream& standardInput, std::ostr
         Say(err, problem);
         return 1;
     }
-    // Nothing is written until every page is drawn, so Ctrl+C before then leaves no file.
+    // Until the pages are drawn, Ctrl+C ends the command at once: nothing is written yet.
     StopAtOnceOnInterrupt();
 
     std::vector<PrintedPuzzle> puzzles;
@@ -143,28 +195,41 @@ int RunPrint(const PrintOptions& options, std::istream& standardInput, std::ostr
         puzzles = Choose(std::move(puzzles), count, seed);
     }
 
-    const RenderedSheet sheet = RenderSheet(puzzles, options.sheet);
-    if (!sheet.problem.empty()) {
-        Say(err, AndNothingChanged(sheet.problem));
-        return 1;
-    }
-    const std::vector<std::string> paths = SheetPaths(options.output, options.sheet.format, sheet.pages);
-    std::vector<std::pair<std::string, std::string>> files;
-    for (size_t i = 0; i < paths.size(); ++i) {
-        if (const std::string problem = ReplaceableProblem(paths[i]); !problem.empty()) {
+    const int pages = SheetPages(static_cast<int>(puzzles.size()), options.sheet);
+    const std::vector<std::string> paths = SheetPaths(options.output, options.sheet.format, pages);
+    for (const std::string& path : paths) {
+        if (const std::string problem = ReplaceableProblem(path); !problem.empty()) {
             Say(err, AndNothingChanged(problem));
             return 1;
         }
-        files.emplace_back(paths[i], sheet.files[i]);
     }
-    // Another writer of the folder finishes first; then every page is replaced at once.
-    FileTransaction transaction(folder, paths, err);
-    if (!transaction.Problem().empty()) {
-        Say(err, AndNothingChanged(transaction.Problem()));
-        return 1;
+    std::vector<std::string> removed;
+    ReplaceOutcome written;
+    bool interrupted = false;
+    {
+        // Another writer of the folder finishes first; then the pages are drawn into their
+        // temporary files, and replace the old ones all at once.
+        FileTransaction transaction(folder, paths, err);
+        if (!transaction.Problem().empty()) {
+            Say(err, AndNothingChanged(transaction.Problem()));
+            return 1;
+        }
+        const std::string problem = DrawInto(transaction, paths, puzzles, options);
+        interrupted = InterruptNoted();
+        if (!interrupted && !problem.empty()) {
+            Say(err, AndNothingChanged(problem));
+            return 1;
+        }
+        if (!interrupted) {
+            written = transaction.Commit();
+            // The rest of a longer sheet of the same name would pass for pages of this one.
+            if (written.Succeeded())
+                for (const std::string& path : OldPagesAfter(options.output, options.sheet.format, pages))
+                    if (::unlink(path.c_str()) == 0) removed.push_back(path);
+        }
     }
-    BeginWritingFiles();
-    const ReplaceOutcome written = transaction.Replace(files);
+    // The temporary files went with the transaction; nothing else was touched.
+    if (interrupted) EndInterrupted();
     for (const std::string& problem : written.problems)
         if (!problem.empty()) Say(err, problem);
     if (!written.Succeeded() && written.changedNothing) Say(err, nothingChanged);
@@ -173,10 +238,12 @@ int RunPrint(const PrintOptions& options, std::istream& standardInput, std::ostr
     if (!options.quiet) {
         const std::string what = PuzzlesText(static_cast<int64_t>(puzzles.size())) +
                                  (!options.sheet.solutions ? "" : puzzles.size() == 1 ? " and its solution" : " and their solutions");
-        const std::string pages = Counted(sheet.pages, "page");
-        if (paths.size() == 1) err << "wrote " << paths[0] << " (" << pages << ": " << what << ")\n";
-        else err << "wrote " << paths.front() << " to " << paths.back() << " (" << pages << ": " << what << ")\n";
+        const std::string counted = Counted(pages, "page");
+        if (paths.size() == 1) err << "wrote " << paths[0] << " (" << counted << ": " << what << ")\n";
+        else err << "wrote " << paths.front() << " to " << paths.back() << " (" << counted << ": " << what << ")\n";
     }
+    // Said even when quiet: files of the user's went.
+    for (const std::string& path : removed) err << RemovedOldPage(path) << "\n";
     return 0;
 }
 
@@ -192,16 +259,20 @@ CommandRun DeclarePrint(CLI::App& tool)
     CLI::App* command = tool.add_subcommand(
         "print", "Lay puzzles out on paper with their captions (\"Expert #12 \u00b7 24 given digits \u00b7 XY-Wing "
                  "\u00b7 path score 930\"), as a PDF of every page, or as one SVG or PNG a page (NAME-1.svg, "
-                 "NAME-2.svg, ...). Reads level files (a name ending in .vdb; #N is the record's number, as the game's "
-                 "title shows it) and puzzles as rate reads them (#N counts them from 1); every puzzle must be one "
-                 "import would take, and a line puzzle is solved by the exact solver. Nothing is written unless every "
-                 "puzzle can be printed; the files are written whole or not at all.");
+                 "NAME-2.svg, ...). Reads puzzles as rate reads them: a record of a level file, or a line of dump, "
+                 "keeps its #N, as the game's title shows it; any other puzzle is named by its line. A record must pass "
+                 "check, any other puzzle be one import would take, solved by the exact solver. Nothing is written "
+                 "unless every puzzle can be printed; the files are written whole or not at all, and the pages of an "
+                 "earlier, longer sheet of the same name that would follow the new last page are removed.");
     command->add_option("files", print.files, "Files to read (default: standard input; - names it)");
     command->add_option("-o,--output", print.output, "The file to write: NAME.pdf, NAME.svg or NAME.png")
         ->required()
         ->check(CLI::Validator(
             [](std::string& name) -> std::string {
                 if (!SheetFormatOf(name)) return "expected a name ending in .pdf, .svg or .png, not '" + name + "'";
+                // ".svg" alone would write "-1.svg", "-2.svg", ...
+                if (std::filesystem::path(name).filename().string().size() <= 4)
+                    return "expected a name before the extension, not '" + name + "'";
                 return {};
             },
             "NAME.pdf|NAME.svg|NAME.png"));
@@ -225,11 +296,15 @@ CommandRun DeclarePrint(CLI::App& tool)
         ->capture_default_str();
     command->add_flag("--solutions", print.sheet.solutions,
                       "Add the solutions, smaller, twelve to a page, each under its puzzle's caption");
-    command->add_option("--dpi", print.sheet.dpi, "Pixels per inch of a PNG")->check(WholeNumberIn(72, 1200))->capture_default_str();
+    CLI::Option* dpi = command->add_option("--dpi", print.sheet.dpi, "Pixels per inch of a PNG (a PDF or an SVG has none)")
+                           ->check(WholeNumberIn(72, 1200))
+                           ->capture_default_str();
     command->add_flag("-q,--quiet", print.quiet, "No report of the files written");
-    return [options](CommandStreams& streams) {
+    return [options, dpi](CommandStreams& streams) {
         PrintOptions& print = options->print;
         print.sheet.format = *SheetFormatOf(print.output);
+        if (dpi->count() > 0 && print.sheet.format != SheetFormat::Png)
+            return SayUsage(streams.err, "print", "--dpi sets the pixels per inch of a PNG; " + print.output + " has none");
         print.sheet.paper = options->paper == "letter" ? Paper::Letter : Paper::A4;
         print.sheet.perPage = options->perPage;
         return RunPrint(print, streams.in, streams.err);

@@ -80,6 +80,12 @@ public:
     }
 
     int Count() const { return count_; }
+    int Work() const { return work_; }
+    PuzzleRating Rate(int maxLevel)
+    {
+        ++work_;
+        return RatePuzzle(puzzle_, maxLevel);
+    }
 
     // Takes givens away in dig order, while the count is above `target`.
     void DigDownTo(int target)
@@ -108,7 +114,23 @@ private:
     int ShuffledCells(bool given, int cells[81]) const;
     void LoadWithout(const CandidateGrid& loaded, int cell) const;
     void PlacePair(int cell) const;
-    PuzzleRating RateLoaded() const { return RateLoadedGrid(wanted_); }
+    // The ratings and the solver's answers a dig asks for, each counted as a unit of its
+    // work: what an attempt costs, the same on every machine.
+    PuzzleRating RateLoaded()
+    {
+        ++work_;
+        return RateLoadedGrid(wanted_);
+    }
+    bool OnlySolutionWithout(int cell, int digit)
+    {
+        ++work_;
+        return !HasSolutionWithout(puzzle_, cell, digit);
+    }
+    bool OneSolution()
+    {
+        ++work_;
+        return CountSolutions(puzzle_, 2) == 1;
+    }
     bool RemoveAndRate(int cell, const CandidateGrid& loaded, PuzzleRating& rated);
     Scored TradeBack(int cell, const uint8_t stopped[81], const CandidateGrid& before, int above = -1);
 
@@ -123,6 +145,7 @@ private:
     CellSet givenCells_ = (CellSet{1} << 81) - 1;
     bool needed_[81] = {};
     int count_ = 81;
+    int work_ = 0;
 };
 
 // Takes the given at `cell` (with its twin) away when the puzzle stays unique; otherwise
@@ -139,8 +162,8 @@ bool Dig::TryRemove(int cell)
     }
     const int digit = puzzle_[cell];
     puzzle_[cell] = puzzle_[twin] = 0;
-    const bool unique = twin == cell ? SeesEveryOtherDigit(puzzle_, cell, digit) || !HasSolutionWithout(puzzle_, cell, digit)
-                                     : CountSolutions(puzzle_, 2) == 1;
+    const bool unique = twin == cell ? SeesEveryOtherDigit(puzzle_, cell, digit) || OnlySolutionWithout(cell, digit)
+                                     : OneSolution();
     if (!unique) {
         puzzle_[cell] = solution_[cell];
         puzzle_[twin] = solution_[twin];
@@ -220,7 +243,7 @@ TechniqueCode Dig::Exchange(TechniqueCode hardest)
             if (PairSize(cell) != PairSize(added)) continue;
             const int digit = puzzle_[cell];
             Remove(cell);
-            const bool unique = PairSize(cell) == 1 ? !HasSolutionWithout(puzzle_, cell, digit) : CountSolutions(puzzle_, 2) == 1;
+            const bool unique = PairSize(cell) == 1 ? OnlySolutionWithout(cell, digit) : OneSolution();
             if (unique) exchanged = true;
             else Restore(cell);
         }
@@ -228,7 +251,7 @@ TechniqueCode Dig::Exchange(TechniqueCode hardest)
             Remove(added);
             continue;
         }
-        hardest = RatePuzzle(puzzle_).hardest;
+        hardest = Rate(4).hardest;
         if (hardest == 0 || BandOf(hardest) >= wanted_) break;
     }
     return hardest;
@@ -289,7 +312,7 @@ bool Dig::RemoveAndRate(int cell, const CandidateGrid& loaded, PuzzleRating& rat
 // Returns the rating of the puzzle that the search ends with, in the dig's givens.
 TechniqueCode Dig::Towards(bool lookAround)
 {
-    const PuzzleRating entered = RatePuzzle(puzzle_, wanted_);
+    const PuzzleRating entered = Rate(wanted_);
     TechniqueCode hardest = entered.hardest;
     // The next given in dig order that is not known to be needed and whose removal stays in
     // the range; -1 when none.
@@ -453,13 +476,14 @@ Attempt MakePuzzle(uint64_t attemptSeed, GivenRange givens, Symmetry symmetry, i
 
     Dig dig(record, symmetry, order, givens, wantedLevel, scores);
     dig.DigDownTo(target);
+    attempt.work = dig.Work();
     if (dig.Count() > givens.max || dig.Count() < givens.min) return attempt;
     attempt.inRange = true;
     TechniqueCode hardest = 0;
     if (wantedLevel >= 2) {
         hardest = dig.Towards(wantedLevel >= 3);
     } else {
-        const PuzzleRating rating = RatePuzzle(record.givens);
+        const PuzzleRating rating = dig.Rate(4);
         hardest = rating.hardest;
         attempt.score = rating.score;
     }
@@ -468,7 +492,7 @@ Attempt MakePuzzle(uint64_t attemptSeed, GivenRange givens, Symmetry symmetry, i
     if (wantedLevel == 2 && hardest != 0 && BandOf(hardest) < wantedLevel) hardest = dig.Exchange(hardest);
     // A puzzle of the band is then dug further, or given givens back, towards its score range.
     if (wantedLevel >= 1 && BandOf(hardest) == wantedLevel) {
-        Scored now{hardest, wantedLevel == 1 ? attempt.score : RatePuzzle(record.givens, wantedLevel).score};
+        Scored now{hardest, wantedLevel == 1 ? attempt.score : dig.Rate(wantedLevel).score};
         if (now.score < scores.min) now = dig.ForScore(now);
         else if (now.score > scores.max) now = dig.GiveBackForScore(now);
         hardest = now.hardest;
@@ -476,5 +500,6 @@ Attempt MakePuzzle(uint64_t attemptSeed, GivenRange givens, Symmetry symmetry, i
     }
     record.hardestTechnique = static_cast<uint8_t>(hardest);
     record.givenCount = static_cast<uint8_t>(dig.Count());
+    attempt.work = dig.Work();
     return attempt;
 }

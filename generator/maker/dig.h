@@ -15,6 +15,7 @@ struct Attempt {
     bool inRange = false;  // the dig reached a unique puzzle with a given count in the range
     PuzzleRecord record{};
     int score = 0;         // its path score, when it is of the wanted level (or of any, digging blind)
+    int work = 0;          // the ratings and solver calls it took: its cost, the same on every machine
 };
 
 // One attempt: a random complete grid, dug in random order towards a given count drawn

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <map>
 #include <unordered_set>
 
@@ -65,13 +64,11 @@ LevelOutcome MakeLevel(uint64_t seed, const LevelRequest& request, Symmetry symm
     uint64_t made = 0, useful = 0;  // attempts so far, and those that gave a puzzle of the level
     uint64_t lastKept = 0;          // the attempts made when the newest puzzle was kept
     uint64_t lastFound = 0;         // the same for the newest puzzle kept or held back
+    uint64_t work = 0, workAtLastFound = 0;  // the attempts' work so far (Attempt::work), and at lastFound
     // Puzzles of the level passed over while the last places wait for the techniques short
     // of their share, in attempt order.
     std::vector<PuzzleRecord> spares;
     TechniqueShares shares(request.level, request.count);
-    // The time by which the next puzzle must be kept, or the request is given up.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(hopelessSeconds);
-    std::atomic<bool> timedOut{false};
     auto ofTheLevel = [&](const Attempt& attempt) {
         const PuzzleRecord& record = attempt.record;
         return attempt.inRange && record.hardestTechnique != 0 && TechniqueLevel(record.hardestTechnique) == request.level &&
@@ -88,9 +85,8 @@ LevelOutcome MakeLevel(uint64_t seed, const LevelRequest& request, Symmetry symm
         batch.resize(size);
         refusals.assign(size, {});
         std::atomic<uint64_t> next{0};
-        auto work = [&] {
-            for (uint64_t i; (i = next.fetch_add(1)) < size && !timedOut;) {
-                if (std::chrono::steady_clock::now() > deadline) timedOut = true;
+        auto makeBatch = [&] {
+            for (uint64_t i; (i = next.fetch_add(1)) < size;) {
                 batch[i] = MakePuzzle(AttemptSeed(seed, request.level, made + i), request.givens, symmetry,
                                       request.targeted ? request.level : 0, request.scores);
                 // Every puzzle that may be kept is checked as `check` checks a file's records,
@@ -98,18 +94,11 @@ LevelOutcome MakeLevel(uint64_t seed, const LevelRequest& request, Symmetry symm
                 if (ofTheLevel(batch[i])) refusals[i] = CheckRecord(batch[i].record, request.level);
             }
         };
-        RunOnThreads(jobs, work);
-        if (timedOut) {
-            // The batch was cut short, so its outcome would depend on the machine's pace:
-            // it is not looked at, and the request is given up.
-            outcome.attempts = made + next.load();
-            outcome.gaveUp = true;
-            break;
-        }
+        RunOnThreads(jobs, makeBatch);
 
-        const size_t foundBefore = kept.size() + spares.size();
         for (uint64_t i = 0; i < size && static_cast<int>(kept.size()) < request.count; ++i) {
             const PuzzleRecord& record = batch[i].record;
+            work += static_cast<uint64_t>(batch[i].work);
             if (!ofTheLevel(batch[i])) continue;
             if (refusals[i].empty() && (record.givenCount < request.givens.min || record.givenCount > request.givens.max))
                 refusals[i] = std::to_string(record.givenCount) + " givens, outside the range";
@@ -120,6 +109,7 @@ LevelOutcome MakeLevel(uint64_t seed, const LevelRequest& request, Symmetry symm
             ++useful;
             if (!seen.emplace(reinterpret_cast<const char*>(record.givens), 81).second) continue;
             lastFound = made + i + 1;
+            workAtLastFound = work;
             // The last places are held for the techniques still short of their share.
             if (shares.Full(record.hardestTechnique) && request.count - static_cast<int>(kept.size()) <= shares.Missing()) {
                 spares.push_back(record);
@@ -131,16 +121,17 @@ LevelOutcome MakeLevel(uint64_t seed, const LevelRequest& request, Symmetry symm
         }
         outcome.attempts = made + size;
         const size_t found = kept.size() + spares.size();
-        if (found > foundBefore) deadline = std::chrono::steady_clock::now() + std::chrono::seconds(hopelessSeconds);
         if (report) report(static_cast<int>(kept.size()), outcome.attempts);
         if (static_cast<int>(kept.size()) == request.count) break;
         // Attempts that have stopped finding the missing puzzles end the search rather than
         // run for ever: a technique still short of its share after many times the attempts
         // that each puzzle has taken so far gives its places to the puzzles held back, in
         // attempt order; no new puzzle at all in hopelessAttempts, or in hopelessFactor times
-        // those attempts, gives up.
+        // those attempts, or in the request's limit of work, gives up. Attempts and work are counted
+        // alike on every machine, so the same request ends the same way everywhere.
         const uint64_t perPuzzle = found == 0 ? 0 : lastFound / found;
-        const bool hopeless = outcome.attempts - lastFound >= std::max(hopelessAttempts, hopelessFactor * perPuzzle);
+        const bool hopeless = outcome.attempts - lastFound >= std::max(hopelessAttempts, hopelessFactor * perPuzzle) ||
+                              work - workAtLastFound >= request.workLimit;
         const size_t places = request.count - kept.size();
         if (spares.size() >= places && (hopeless || outcome.attempts - lastKept >= shareFactor * perPuzzle)) {
             kept.insert(kept.end(), spares.begin(), spares.begin() + static_cast<std::ptrdiff_t>(places));

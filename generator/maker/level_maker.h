@@ -17,6 +17,7 @@ struct LevelRequest {
     GivenRange givens;     // how many givens a puzzle of this level keeps
     ScoreRange scores;     // the path scores it may have
     bool targeted = true;  // dig towards the level's band (see MakePuzzle); false: blind digging
+    uint64_t workLimit = hopelessWork;  // no new puzzle in this much work gives the request up
 };
 
 // The seed of attempt `attempt` for `level`: every attempt has its own, so the outcome

@@ -1,5 +1,9 @@
 #include "generator/maker/level_policy.h"
 
+#include <algorithm>
+
+#include "grading/technique_codes.h"
+
 int MostGivensReachable(int level)
 {
     switch (level) {
@@ -27,4 +31,12 @@ ScoreRange DefaultScoreRange(int level)
     case 3: return {500, 850};
     default: return {800, mostPathScore};
     }
+}
+
+int LeastPathScore(int level, GivenRange givens)
+{
+    int leastStep = 0;  // the lightest technique of the band, for a level above Easy
+    for (const TechniqueInfo& technique : Techniques())
+        if (level >= 2 && technique.level == level && (leastStep == 0 || technique.weight < leastStep)) leastStep = technique.weight;
+    return TechniqueWeight(1) * (81 - std::min(givens.max, 81)) + leastStep;
 }

@@ -31,13 +31,22 @@ ScoreRange DefaultScoreRange(int level);
 // MIN lies above is refused on sight.
 int MostGivensReachable(int level);
 
+// The least path score a puzzle of the level with at most `givens.max` givens can have:
+// every empty cell takes a step that places it, a naked single (4) at the least, and a
+// level above Easy takes one step of its band besides. A score range whose MAX lies below is
+// refused on sight.
+int LeastPathScore(int level, GivenRange givens);
+
 // How many attempts that keep no new puzzle make a request hopeless: this many when none
 // has been kept yet, and otherwise also hopelessFactor times the attempts each kept
 // puzzle has taken so far.
 inline constexpr uint64_t hopelessAttempts = 100000;
 inline constexpr uint64_t hopelessFactor = 50;
-// And however many attempts were made: no new puzzle in this many seconds.
-inline constexpr int hopelessSeconds = 20;
+// And however many attempts that was: no new puzzle in this much work, counted as the
+// ratings and solver calls the attempts made (Attempt::work). Attempts differ twentyfold in
+// cost with the ranges asked for; work is counted alike on every machine, and this much of
+// it takes about twenty seconds on two threads of the machines the project is built on.
+inline constexpr uint64_t hopelessWork = 8000000;
 
 // Each technique of a level's band is the hardest in at least this share of the level's
 // puzzles (in percent of the count, rounded down), as far as the attempts find them: a

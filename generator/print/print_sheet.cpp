@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "generator/messages.h"
+#include "generator/print/png_writer.h"
 
 namespace {
 
@@ -18,10 +19,12 @@ constexpr const char* fontFamily = "DejaVu Sans";
 // as the game's board draws them.
 constexpr double cellLine = 0.25, boxLine = 0.6, borderLine = 0.8;
 
-cairo_status_t AppendTo(void* closure, const unsigned char* data, unsigned int length)
+// cairo's stream writer: the bytes go to the sink, and a refusal stops cairo.
+cairo_status_t ToSink(void* closure, const unsigned char* data, unsigned int length)
 {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
+    const auto* sink = static_cast<const SheetSink*>(closure);
+    return sink->Write(std::string_view(reinterpret_cast<const char*>(data), length)) ? CAIRO_STATUS_SUCCESS
+                                                                                       : CAIRO_STATUS_WRITE_ERROR;
 }
 
 // Text whose ink is centred on (x, y).
@@ -143,12 +146,18 @@ int SheetPages(int puzzles, const SheetOptions& options)
     return PagesFor(puzzles, options.perPage) + (options.solutions ? PagesFor(puzzles, solutionsPerPage) : 0);
 }
 
-RenderedSheet RenderSheet(const std::vector<PrintedPuzzle>& puzzles, const SheetOptions& options)
+SheetOutcome RenderSheet(const std::vector<PrintedPuzzle>& puzzles, const SheetOptions& options, const SheetSink& sink)
 {
-    RenderedSheet sheet;
-    sheet.pages = SheetPages(static_cast<int>(puzzles.size()), options);
+    SheetOutcome outcome;
+    const int pages = SheetPages(static_cast<int>(puzzles.size()), options);
     const PaperSize paper = SizeOf(options.paper);
     const double points = 1 / millimetresPerPoint;
+    bool refused = false;
+    SheetSink guarded = sink;
+    guarded.Write = [&](std::string_view bytes) {
+        if (!refused && !sink.Write(bytes)) refused = true;
+        return !refused;
+    };
     // Draws one page on a context whose unit is the millimetre, then says what went wrong.
     auto draw = [&](cairo_surface_t* surface, double scale, int page, bool white) {
         Context cr(cairo_create(surface), cairo_destroy);
@@ -161,47 +170,51 @@ RenderedSheet RenderSheet(const std::vector<PrintedPuzzle>& puzzles, const Sheet
         cairo_show_page(cr.get());
         return ProblemOf(surface, cr.get());
     };
+    auto stop = [&] { return refused || (sink.Stop && sink.Stop()); };
 
     if (options.format == SheetFormat::Pdf) {
-        std::string bytes;
-        {
-            Surface surface(cairo_pdf_surface_create_for_stream(AppendTo, &bytes, paper.width * points,
-                                                                paper.height * points),
-                            cairo_surface_destroy);
-            // Fixed dates, so that the same puzzles give the same bytes.
-            cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, "Vakido puzzles");
-            cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, programName.data());
-            cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, "2000-01-01T00:00:00Z");
-            cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_MOD_DATE, "2000-01-01T00:00:00Z");
-            for (int page = 0; page < sheet.pages && sheet.problem.empty(); ++page)
-                sheet.problem = draw(surface.get(), points, page, false);
-            cairo_surface_finish(surface.get());
-            if (sheet.problem.empty()) sheet.problem = ProblemOf(surface.get());
+        sink.Begin(0);
+        Surface surface(cairo_pdf_surface_create_for_stream(ToSink, &guarded, paper.width * points, paper.height * points),
+                        cairo_surface_destroy);
+        // Fixed dates, so that the same puzzles give the same bytes.
+        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, "Vakido puzzles");
+        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, programName.data());
+        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, "2000-01-01T00:00:00Z");
+        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_MOD_DATE, "2000-01-01T00:00:00Z");
+        for (int page = 0; page < pages && outcome.problem.empty() && !(outcome.stopped = stop()); ++page) {
+            outcome.problem = draw(surface.get(), points, page, false);
+            if (sink.Page) sink.Page(page);
         }
-        if (sheet.problem.empty()) sheet.files.push_back(std::move(bytes));
-        return sheet;
+        cairo_surface_finish(surface.get());
+        outcome.stopped = outcome.stopped || refused;
+        if (outcome.problem.empty() && !outcome.stopped) outcome.problem = ProblemOf(surface.get());
+        return outcome;
     }
-    for (int page = 0; page < sheet.pages && sheet.problem.empty(); ++page) {
-        std::string bytes;
+    for (int page = 0; page < pages && outcome.problem.empty() && !(outcome.stopped = stop()); ++page) {
+        sink.Begin(page);
         if (options.format == SheetFormat::Svg) {
-            Surface surface(cairo_svg_surface_create_for_stream(AppendTo, &bytes, paper.width * points,
-                                                                paper.height * points),
+            Surface surface(cairo_svg_surface_create_for_stream(ToSink, &guarded, paper.width * points, paper.height * points),
                             cairo_surface_destroy);
-            sheet.problem = draw(surface.get(), points, page, false);
+            outcome.problem = draw(surface.get(), points, page, false);
             cairo_surface_finish(surface.get());
-            if (sheet.problem.empty()) sheet.problem = ProblemOf(surface.get());
+            if (outcome.problem.empty() && !refused) outcome.problem = ProblemOf(surface.get());
         } else {
             const double pixels = options.dpi / 25.4;
             Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(paper.width * pixels + 0.5),
                                                        static_cast<int>(paper.height * pixels + 0.5)),
                             cairo_surface_destroy);
-            sheet.problem = draw(surface.get(), pixels, page, true);
-            if (sheet.problem.empty() &&
-                cairo_surface_write_to_png_stream(surface.get(), AppendTo, &bytes) != CAIRO_STATUS_SUCCESS)
-                sheet.problem = "cairo: the PNG could not be encoded";
+            outcome.problem = draw(surface.get(), pixels, page, true);
+            if (outcome.problem.empty()) {
+                cairo_surface_flush(surface.get());
+                outcome.problem = WritePng(cairo_image_surface_get_data(surface.get()),
+                                           cairo_image_surface_get_width(surface.get()),
+                                           cairo_image_surface_get_height(surface.get()),
+                                           cairo_image_surface_get_stride(surface.get()), options.dpi, guarded.Write);
+            }
         }
-        sheet.files.push_back(std::move(bytes));
+        if (sink.Page) sink.Page(page);
     }
-    if (!sheet.problem.empty()) sheet.files.clear();
-    return sheet;
+    outcome.stopped = outcome.stopped || refused;
+    if (outcome.stopped) outcome.problem.clear();  // the sink knows why it refused
+    return outcome;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <sstream>
 
 #include "generator/messages.h"
@@ -15,6 +16,8 @@
 #include "solver/exact_solver.h"
 #include "tests/generator/tool_fixtures.h"
 #include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -66,6 +69,33 @@ TEST(CommandsTogether, TheReadmeTellsTheTechniqueTable)
                                 std::to_string(technique.level) + " | " + std::to_string(technique.weight) + " |";
         EXPECT_EQ(rows[technique.code - 1].substr(0, row.size()), row);
     }
+}
+
+// Every example of the manual runs as written, on a fresh system: the folders it names are
+// stand-ins made for it, and its own list of puzzles is one puzzle.
+TEST(CommandsTogether, TheManualsExamplesRun)
+{
+    const std::string manual = ReadAll(PROJECT_ROOT "/docs/man/vakidogenerator.6");
+    const size_t from = manual.find(".SH EXAMPLES\n.nf\n"), to = manual.find(".fi\n", from);
+    ASSERT_NE(from, std::string::npos);
+    std::istringstream examples(manual.substr(from + 17, to - from - 17));
+    TempDir work, puzzles, installed;
+    fs::remove(puzzles.path());  // the example makes it
+    work.Write("my-puzzles.txt", samplePuzzle + "\n");
+    int ran = 0;
+    for (std::string line; std::getline(examples, line); ++ran) {
+        auto replace = [&](const std::string& what, const std::string& with) {
+            for (size_t at = 0; (at = line.find(what, at)) != std::string::npos; at += with.size())
+                line.replace(at, what.size(), with);
+        };
+        replace("\\-", "-");
+        replace("/tmp/puzzles", puzzles.path());
+        replace("@PUZZLE_DIR@", installed.path());
+        replace("vakidogenerator", Quoted(VAKIDOGENERATOR));
+        const std::string command = "cd " + Quoted(work.path()) + " && " + line + " > /dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << line;
+    }
+    EXPECT_GE(ran, 5);
 }
 
 // rate | solve | rate gives what rate gives; files give what standard input gives; rate's

@@ -231,16 +231,17 @@ TEST(Files, ImportLeavesFilesItCannotExtendAndFollowsLinks)
 
 TEST(Files, UnreadableFilesSayPermissionDenied)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    // Root reads every file: the commands run as an ordinary user then.
     TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
     const std::string locked = dir.Write("locked.vdb", "x");
     chmod(locked.c_str(), 0);
     for (const char* command : {"check", "dump"}) {
-        const ToolRun run = RunTool(std::string(command) + " " + Quoted(locked));
+        const ToolRun run = RunTool(std::string(command) + " " + Quoted(locked), "", ".", "", AsOrdinaryUser());
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find("Permission denied"), std::string::npos) << command << ": " << run.err;
     }
-    const ToolRun import = RunTool("import --out " + Quoted(dir.path()) + " " + Quoted(locked));
+    const ToolRun import = RunTool("import --out " + Quoted(dir.path()) + " " + Quoted(locked), "", ".", "", AsOrdinaryUser());
     EXPECT_NE(import.err.find("cannot read " + locked + ": Permission denied"), std::string::npos) << import.err;
 }
 
@@ -251,61 +252,6 @@ bool FolderLocked(const std::string& directory)
     const bool locked = flock(fd, LOCK_EX | LOCK_NB) != 0;
     close(fd);
     return locked;
-}
-
-// A writer of the real program, started with its standard input and error on pipes.
-struct Writer {
-    pid_t pid;
-    int input;  // write end of its standard input
-    int error;  // read end of its standard error
-};
-
-Writer StartWriter(const std::vector<std::string>& arguments)
-{
-    // Close-on-exec, so that a later writer does not hold this one's input open.
-    int input[2], error[2];
-    EXPECT_EQ(pipe2(input, O_CLOEXEC), 0);
-    EXPECT_EQ(pipe2(error, O_CLOEXEC), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(input[0], STDIN_FILENO);
-        dup2(error[1], STDERR_FILENO);
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, STDOUT_FILENO);
-        close(input[1]);
-        close(error[0]);
-        std::vector<char*> argv{const_cast<char*>(VAKIDOGENERATOR)};
-        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(VAKIDOGENERATOR, argv.data());
-        _exit(127);
-    }
-    close(input[0]);
-    close(error[1]);
-    return {pid, input[1], error[0]};
-}
-
-// Reads the writer's standard error until it holds `words`, for at most a minute.
-bool SaysSoon(const Writer& writer, const std::string& words, std::string& said)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    fcntl(writer.error, F_SETFL, O_NONBLOCK);
-    while (said.find(words) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-        char buffer[512];
-        const ssize_t n = read(writer.error, buffer, sizeof buffer);
-        if (n > 0) said.append(buffer, static_cast<size_t>(n));
-        else std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return said.find(words) != std::string::npos;
-}
-
-int Finish(const Writer& writer)
-{
-    close(writer.input);
-    int status = 0;
-    waitpid(writer.pid, &status, 0);
-    close(writer.error);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 bool LockedSoon(const std::string& directory)

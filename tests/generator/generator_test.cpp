@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 
 #include "generator/commands/commands.h"
 #include "generator/maker/level_maker.h"
+#include "generator/worker_threads.h"
 #include "generator/puzzle_input.h"
 #include "generator/record_check.h"
 #include "grading/ladder.h"
@@ -370,6 +372,21 @@ TEST(Solve, OutputLinesCountsAndErrors)
         std::string expected = puzzle + "\t" + c.counts[0] + "\n" + conflict + "\t" + c.counts[1] + "\n" + none + "\t" +
                                c.counts[2] + "\n" + empty + "\t" + c.counts[3] + "\n";
         EXPECT_EQ(counted.str(), expected) << "limit " << c.limit;
+    }
+}
+
+// Work on several threads that fails on one of them fails in the caller, once they have all
+// stopped, so that a command ends with a message rather than an abort.
+TEST(Threads, WhatFailsOnAnyThreadReachesTheCaller)
+{
+    for (int failing = 0; failing < 3; ++failing) {
+        std::atomic<int> started{0};
+        EXPECT_THROW(RunOnThreads(3,
+                                  [&] {
+                                      if (started++ == failing) throw std::bad_alloc();
+                                  }),
+                     std::bad_alloc);
+        EXPECT_EQ(started, 3);
     }
 }
 

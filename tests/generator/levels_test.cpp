@@ -80,3 +80,17 @@ TEST(Levels, ATechniqueTheRangeNeverGivesDoesNotStallTheLevel)
     // At 66 to 70 givens a pass of naked singles always finishes the puzzle.
     for (const PuzzleRecord& record : outcome.records) EXPECT_EQ(record.hardestTechnique, 1);
 }
+
+// A request that finds nothing ends after the same attempts on one thread as on two: it is
+// bounded by the work its attempts did, counted alike on every machine, not by time.
+TEST(Levels, AHopelessRequestEndsAfterTheSameWorkEverywhere)
+{
+    LevelRequest request{3, 2, DefaultGivenRange(3), ScoreRange{4000, mostPathScore}};
+    request.workLimit = 20000;
+    const LevelOutcome one = MakeLevel(4, request, Symmetry::None, 1, nullptr);
+    const LevelOutcome two = MakeLevel(4, request, Symmetry::None, 2, nullptr);
+    EXPECT_TRUE(one.gaveUp);
+    EXPECT_TRUE(two.gaveUp);
+    EXPECT_EQ(one.attempts, two.attempts);
+    EXPECT_LT(one.attempts, hopelessAttempts) << "the work, not the count of attempts, ended it";
+}

@@ -4,6 +4,10 @@
 // parser and a PNG by its size; and every refusal leaves no file.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -11,6 +15,7 @@
 #include "grading/ladder.h"
 #include "grading/technique_codes.h"
 #include "tests/generator/tool_fixtures.h"
+#include "tests/support/environment.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -144,11 +149,17 @@ TEST(Print, SvgAndPngHoldOnePageAFile)
         "and \"fill:rgb(100%,100%,100%)\" in e.get(\"style\", \"\")))' ";
     EXPECT_EQ(Output(countCells + Quoted(dir / "s-1.svg")), "162\n");
     EXPECT_EQ(Output(countCells + Quoted(dir / "s-2.svg")), "81\n");
-    // Puzzle lines are numbered as they come, from 1.
-    ASSERT_EQ(RunTool("print -q -o " + Quoted(dir / "lines.pdf"), lines).status, 0);
+    // Puzzle lines are named by their lines, never by a number the game's title could show;
+    // a line of dump keeps the record's number, a line of a file names the file.
+    const std::string dumped = RunTool("dump " + Quoted(dir / "moeilijk.vdb")).out;
+    const std::string list = dir.Write("list.txt", "# two\n" + lines.substr(0, 82));
+    ASSERT_EQ(RunTool("print - " + Quoted(list) + " -q -o " + Quoted(dir / "lines.pdf"), lines + dumped).status, 0);
     const std::string text = Output("pdftotext " + Quoted(dir / "lines.pdf") + " -");
-    for (const char* number : {"Hard #1 \u00b7", "Hard #2 \u00b7", "Hard #3 \u00b7"})
-        EXPECT_NE(text.find(number), std::string::npos) << number << "\n" << text;
+    for (const std::string& name : {std::string("Hard \u00b7 line 1 \u00b7"), std::string("Hard \u00b7 line 3 \u00b7"),
+                                     std::string("Hard #2 \u00b7"), "Hard \u00b7 " + list + ", line 2 \u00b7"})
+        EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
+    EXPECT_EQ(text.find("Hard #1 \u00b7 " + std::to_string(records[0].givenCount)), text.rfind("Hard #1 \u00b7"))
+        << "only the line of dump is #1\n" << text;
 
     // A PNG at 100 dpi is an A4 page of 827 by 1169 pixels, and its digits read back.
     const ToolRun png = RunTool("print --count 1 --seed 1 --dpi 100 -q -o " + Quoted(dir / "p.png"), lines);
@@ -162,15 +173,39 @@ TEST(Print, SvgAndPngHoldOnePageAFile)
     EXPECT_EQ(bytes.substr(1, 3), "PNG");
     EXPECT_EQ(number(16), 827);
     EXPECT_EQ(number(20), 1169);
+    // It says its resolution, so that it prints at A4: 100 dpi is 3937 pixels a metre.
+    const size_t physical = bytes.find("pHYs");
+    ASSERT_NE(physical, std::string::npos) << "the PNG says no resolution";
+    EXPECT_EQ(number(physical + 4), 3937);
+    EXPECT_EQ(number(physical + 8), 3937);
+    EXPECT_EQ(bytes[physical + 12], 1) << "pixels a metre";
     const auto grids = ReadBack(dir / "p-1.png");
     ASSERT_EQ(grids.size(), 1u);
     EXPECT_NE(lines.find(grids[0].second + "\n"), std::string::npos) << grids[0].second;
+
+    // A shorter sheet of the same name removes the pages of the longer one that would follow
+    // its last, and names them; a page after a gap in the numbers is not of that sheet.
+    ASSERT_EQ(RunTool("print --per-page 1 --solutions -q -o " + Quoted(dir / "s.svg"), lines).status, 0);
+    WriteFile(dir / "s-9.svg", "mine");
+    const ToolRun shorter = RunTool("print --per-page 2 -q -o " + Quoted(dir / "s.svg"), lines.substr(0, 82));
+    ASSERT_EQ(shorter.status, 0) << shorter.err;
+    for (int page = 2; page <= 4; ++page) {
+        const std::string old = dir / ("s-" + std::to_string(page) + ".svg");
+        EXPECT_FALSE(fs::exists(old)) << old;
+        EXPECT_NE(shorter.err.find("removed " + old + ", a page of an earlier sheet"), std::string::npos) << shorter.err;
+    }
+    EXPECT_TRUE(fs::exists(dir / "s-1.svg"));
+    EXPECT_EQ(ReadAll(dir / "s-9.svg"), "mine");
 }
 
 TEST(Print, EveryRefusalSaysWhyAndWritesNothing)
 {
-    TempDir dir;
+    TempDir dir, other;
     const std::string puzzle = samplePuzzle + "\n";
+    ASSERT_EQ(RunTool("--out " + Quoted(other.path()) + " --level 1 --count 2 --seed 3 --quiet").status, 0);
+    const std::string misnamed = other / "expert.vdb", empty = other / "empty.vdb";
+    WriteFile(misnamed, ReadAll(other / "makkelijk.vdb"));
+    WriteFile(empty, "");
     const std::string fullDisk = FullDiskAt(2);
     struct Case {
         const char* what;
@@ -192,6 +227,14 @@ TEST(Print, EveryRefusalSaysWhyAndWritesNothing)
         {"a missing folder", "-o " + Quoted(dir / "none/x.pdf"), puzzle, 1, dir / "none" + ": No such file or directory"},
         {"a full disk at the second page", "--per-page 1 -o " + Quoted(dir / "x.svg"), puzzle + puzzle, 1,
          "No space left on device", fullDisk},
+        {"a resolution for a PDF", "--dpi 150 -o " + Quoted(dir / "x.pdf"), puzzle, 2,
+         "print: --dpi sets the pixels per inch of a PNG; " + (dir / "x.pdf") + " has none"},
+        {"no name before the extension", "-o " + Quoted(dir / ".svg"), puzzle, 2, "expected a name before the extension"},
+        {"a word for a count a page", "--per-page abc -o " + Quoted(dir / "x.pdf"), puzzle, 2,
+         "--per-page: expected one of 1, 2, 4, 6, not 'abc'"},
+        {"a level file of another level's header", Quoted(misnamed) + " -o " + Quoted(dir / "x.pdf"), "", 1,
+         misnamed + ": the header says level 1 (Easy), but expert.vdb is the file of level 4 (Expert)"},
+        {"an empty level file", Quoted(empty) + " -o " + Quoted(dir / "x.pdf"), "", 1, empty + ": the file is empty"},
     };
     for (const Case& c : cases) {
         const ToolRun run = RunTool("print " + c.arguments, c.input, ".", "", c.prefix);
@@ -199,4 +242,76 @@ TEST(Print, EveryRefusalSaysWhyAndWritesNothing)
         EXPECT_NE(run.err.find(c.says), std::string::npos) << c.what << "\n" << run.err;
         EXPECT_EQ(Names(dir.path()), std::vector<std::string>{}) << c.what;
     }
+
+    // On a terminal, with no file named, print and import say that they read it until Ctrl+D.
+    for (const std::string& command : {"print -o " + Quoted(dir / "t.pdf"), "import --out " + Quoted(dir.path())}) {
+        const std::string typed = dir / "typed";
+        std::system(("script -qec " + Quoted(Quoted(VAKIDOGENERATOR) + " " + command) + " /dev/null < /dev/null > " +
+                     Quoted(typed) + " 2>&1").c_str());
+        EXPECT_NE(ReadAll(typed).find("reading puzzles from the terminal; Ctrl+D ends them"), std::string::npos)
+            << command << "\n" << ReadAll(typed);
+        fs::remove(typed);
+    }
+
+    // A page the user may not write is refused, as a shell's redirection refuses it; the
+    // command runs as an ordinary user when the tests run as root.
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+    WriteFile(dir / "ro.pdf", "kept");
+    ASSERT_EQ(chmod((dir / "ro.pdf").c_str(), 0444), 0);
+    const ToolRun protectedPage = RunTool("print -o " + Quoted(dir / "ro.pdf"), puzzle, ".", "", AsOrdinaryUser());
+    EXPECT_EQ(protectedPage.status, 1);
+    EXPECT_NE(protectedPage.err.find("cannot replace " + (dir / "ro.pdf") + ": Permission denied; no file was changed"),
+              std::string::npos)
+        << protectedPage.err;
+    EXPECT_EQ(ReadAll(dir / "ro.pdf"), "kept");
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"ro.pdf"});
+}
+
+// However long the sheet, memory stays small: each page goes to its file as it is drawn. An
+// interrupt while the pages are drawn leaves no file, and the temporary files of a killed
+// print go with the next one.
+TEST(Print, ALongSheetStreamsAndAnInterruptLeavesNothing)
+{
+    TempDir dir;
+    ASSERT_EQ(RunTool("--out " + Quoted(dir.path()) + " --level 1 --count 1000 --seed 8 --quiet").status, 0);
+    const std::string file = dir / "makkelijk.vdb";
+    TempDir out;
+    WriteFile(out / ".vakido-part-999999999-0badc0de", "left by a killed print");
+#ifndef VAKIDO_SANITIZED_BUILD  // the sanitizers reserve more address space than any limit
+    // 1000 puzzles and their solutions, 251 pages of SVG, in 150 MB of address space: the
+    // whole sheet held at once took five times that.
+    const ToolRun svg = RunTool("print " + Quoted(file) + " --per-page 6 --solutions -q -o " + Quoted(out / "big.svg"), "",
+                                ".", "", "ulimit -v 150000;");
+    ASSERT_EQ(svg.status, 0) << svg.err;
+    EXPECT_TRUE(fs::exists(out / "big-251.svg"));
+    EXPECT_FALSE(fs::exists(out / ".vakido-part-999999999-0badc0de")) << "a print clears what killed prints left";
+    // An allocation that fails ends with a message and status 1, never an abort: a level file
+    // of six million records (a gigabyte of zeros, which takes no disk), read whole, in too
+    // little memory.
+    const std::string huge = dir / "huge.vdb";
+    std::string header = ReadAll(file).substr(0, 16);
+    header.replace(8, 4, "\xff\xff\xff\x7f");
+    WriteFile(huge, header);
+    ASSERT_EQ(truncate(huge.c_str(), 1000000000), 0);
+    for (const char* command : {"check", "print -o x.pdf"}) {
+        const ToolRun starved = RunTool(std::string(command) + " " + Quoted(huge), "", out.path(), "", "ulimit -v 300000;");
+        EXPECT_EQ(starved.status, 1) << command << "\n" << starved.err;
+        EXPECT_EQ(starved.err, "vakidogenerator: out of memory\n") << command;
+    }
+#endif
+    // Ctrl+C while the pages are drawn: status 130, no page and no temporary file.
+    TempDir quiet;
+    const Writer png = StartWriter({"print", file, "--dpi", "72", "-o", quiet / "p.png"});
+    auto drawing = [&] {
+        for (const std::string& name : Names(quiet.path()))
+            if (name.rfind(".vakido-part-", 0) == 0) return true;
+        return false;
+    };
+    for (int i = 0; i < 3000 && !drawing(); ++i) usleep(10000);
+    ASSERT_TRUE(drawing()) << "the pages never started";
+    kill(png.pid, SIGINT);
+    std::string said;
+    EXPECT_TRUE(SaysSoon(png, "interrupted; no file was changed", said)) << said;
+    EXPECT_EQ(Finish(png), 130);
+    EXPECT_EQ(Names(quiet.path()), std::vector<std::string>{});
 }

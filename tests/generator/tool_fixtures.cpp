@@ -1,6 +1,9 @@
 #include "tests/generator/tool_fixtures.h"
 
+#include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -78,6 +81,8 @@ std::string FullDiskAt(int temporaryFile)
            " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"";
 }
 
+std::string AsOrdinaryUser() { return geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : ""; }
+
 ToolRun RunTool(const std::string& arguments, const std::string& input, const std::string& where,
                 const std::string& outputPath, const std::string& prefix)
 {
@@ -119,4 +124,51 @@ bool WaitUntilCatches(int pid, int signal)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return false;
+}
+
+Writer StartWriter(const std::vector<std::string>& arguments)
+{
+    // Close-on-exec, so that a later writer does not hold this one's input open.
+    int input[2], error[2];
+    EXPECT_EQ(pipe2(input, O_CLOEXEC), 0);
+    EXPECT_EQ(pipe2(error, O_CLOEXEC), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(input[0], STDIN_FILENO);
+        dup2(error[1], STDERR_FILENO);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        close(input[1]);
+        close(error[0]);
+        std::vector<char*> argv{const_cast<char*>(VAKIDOGENERATOR)};
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(VAKIDOGENERATOR, argv.data());
+        _exit(127);
+    }
+    close(input[0]);
+    close(error[1]);
+    return {pid, input[1], error[0]};
+}
+
+bool SaysSoon(const Writer& writer, const std::string& words, std::string& said)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    fcntl(writer.error, F_SETFL, O_NONBLOCK);
+    while (said.find(words) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        char buffer[512];
+        const ssize_t n = read(writer.error, buffer, sizeof buffer);
+        if (n > 0) said.append(buffer, static_cast<size_t>(n));
+        else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return said.find(words) != std::string::npos;
+}
+
+int Finish(const Writer& writer)
+{
+    close(writer.input);
+    int status = 0;
+    waitpid(writer.pid, &status, 0);
+    close(writer.error);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -2,6 +2,8 @@
 // as a person runs it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -39,6 +41,10 @@ struct ToolRun {
 ToolRun RunTool(const std::string& arguments, const std::string& input = "", const std::string& where = ".",
                 const std::string& outputPath = "", const std::string& prefix = "");
 
+// A RunTool prefix that runs the program as an ordinary user (nobody) when the tests run as
+// root, who may write every file: for the refusals an ordinary user meets.
+std::string AsOrdinaryUser();
+
 // A path quoted for the shell.
 std::string Quoted(const std::string& path);
 
@@ -51,3 +57,16 @@ std::string FullDiskAt(int temporaryFile);
 // installed), for at most 30 seconds: a signal sent before would end it unhandled, or be
 // lost. False when it never does.
 bool WaitUntilCatches(int pid, int signal);
+
+// The real program started with its standard input and error on pipes (standard output to
+// /dev/null), to be watched while it runs.
+struct Writer {
+    pid_t pid;
+    int input;  // write end of its standard input
+    int error;  // read end of its standard error
+};
+Writer StartWriter(const std::vector<std::string>& arguments);
+// Reads the program's standard error into `said` until it holds `words`, for at most a minute.
+bool SaysSoon(const Writer& writer, const std::string& words, std::string& said);
+// Closes its standard input and waits for it: its exit status, or -1.
+int Finish(const Writer& writer);

@@ -9,7 +9,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-"$here/../../scripts/build-package" "$build" > /dev/null 2>&1 || fail "the package does not build"
+# The build's own puzzle files go in: the same seed made them, and the packaged tool checks
+# them below.
+VAKIDO_PUZZLES_FROM="$build/bin" "$here/../../scripts/build-package" "$build" > /dev/null 2>&1 \
+  || fail "the package does not build"
 deb=$(ls "$build"/vakido_*_*.deb)
 [[ $(basename "$deb") =~ ^vakido_1\.0\.0_[a-z0-9]+\.deb$ ]] || fail "unexpected package name $(basename "$deb")"
 
