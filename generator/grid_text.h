@@ -7,3 +7,5 @@
 #include <string>
 
 std::string GridText(const uint8_t cells[81]);
+// The same, added to the end of `text`.
+void AppendGridText(std::string& text, const uint8_t cells[81]);

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "grading/ladder.h"
+#include "planes/plane_grid.h"
 
 std::vector<int> PathScores(const std::vector<PuzzleRecord>& puzzles)
 {
     std::vector<int> scores;
     scores.reserve(puzzles.size());
-    for (const PuzzleRecord& record : puzzles) scores.push_back(RatePuzzle(record.givens).score);
+    for (const PuzzleRecord& record : puzzles) scores.push_back(planes::RatePuzzleOnPlanes(record.givens).score);
     return scores;
 }
 

@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -37,9 +38,17 @@ std::streamsize InputFileBuffer::showmanyc()
     return waiting;
 }
 
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
 bool IsSkippedLine(std::string_view line)
 {
-    return line.find_first_not_of(" \t") == std::string_view::npos || line[0] == '#';
+    size_t start = 0;
+    while (start < line.size() && IsBlank(line[start])) ++start;
+    return start == line.size() || line[0] == '#';
 }
 
 namespace {
@@ -129,10 +138,16 @@ std::string ParsePuzzleLine(std::string_view line, uint8_t grid[81])
     // Nearly every line is 81 digits and dots: read at once, with no copy. Anything else
     // takes the slower way below, which counts characters to say what is wrong.
     if (size == 81) {
-        int column = 0;
-        for (int value; column < 81 && (value = CellValue(line[column])) >= 0; ++column)
-            grid[column] = static_cast<uint8_t>(value);
-        if (column == 81) return {};
+        // Every character at once, with no branch per character, so that the compiler can
+        // take many at a time: '0' to '9' are their digits, '.' is 0, anything else fails.
+        unsigned bad = 0;
+        for (int column = 0; column < 81; ++column) {
+            const unsigned digit = static_cast<unsigned char>(line[column]) - '0';
+            const unsigned dot = static_cast<unsigned char>(line[column]) == '.';
+            bad |= static_cast<unsigned>(digit > 9) & (dot ^ 1);
+            grid[column] = static_cast<uint8_t>(dot ? 0 : digit);
+        }
+        if (!bad) return {};
     }
     const std::string_view text = line.substr(0, size);
     if (const size_t characters = CharacterCount(text); characters != 81)
@@ -173,10 +188,23 @@ std::string LevelFileRefusal(const LevelFileContents& file)
 
 std::string_view FirstField(std::string_view line)
 {
-    const size_t start = line.find_first_not_of(" \t");
-    if (start == std::string_view::npos) return {};
-    const size_t end = line.find_first_of(" \t", start);
-    return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    // A plain scan: a search for either of two characters costs a library call per byte.
+    // A puzzle's line starts with its 81 characters, which are looked at 16 at a time.
+    size_t start = 0;
+    while (start < line.size() && IsBlank(line[start])) ++start;
+    size_t end = start;
+    // Eight bytes at a time: a byte equal to a blank becomes zero in one of the two words, and
+    // a zero byte is found by the borrow it takes.
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    for (; end + 8 <= line.size(); end += 8) {
+        uint64_t word;
+        std::memcpy(&word, line.data() + end, 8);
+        const uint64_t spaces = word ^ (ones * ' '), tabs = word ^ (ones * '\t');
+        const uint64_t blank = ((spaces - ones) & ~spaces & highs) | ((tabs - ones) & ~tabs & highs);
+        if (blank) break;
+    }
+    while (end < line.size() && !IsBlank(line[end])) ++end;
+    return line.substr(start, end - start);
 }
 
 PuzzleReader::PuzzleReader(const std::vector<std::string>& names, std::istream& standardInput, size_t longest,

@@ -11,6 +11,7 @@
 #include "generator/puzzle_input.h"
 #include "grading/ladder.h"
 #include "grading/technique_codes.h"
+#include "planes/plane_grid.h"
 
 int RunDump(const std::string& path, std::ostream& out, std::ostream& err)
 {
@@ -35,7 +36,7 @@ int RunDump(const std::string& path, std::ostream& out, std::ostream& err)
             status = 1;
         }
         // The path score, as the ladder rates the givens now; "-" when it cannot finish them.
-        const PuzzleRating rating = RatePuzzle(record.givens);
+        const PuzzleRating rating = planes::RatePuzzleOnPlanes(record.givens);
         out << RecordNumber(static_cast<int64_t>(i)) << ' ' << GridText(record.givens) << ' ' << GridText(record.solution)
             << ' ' << int(record.givenCount) << ' ' << int(record.hardestTechnique) << ' '
             << (rating.hardest == 0 ? std::string("-") : std::to_string(rating.score)) << ' '

@@ -18,6 +18,7 @@
 #include "grading/ladder.h"
 #include "grading/step_record.h"
 #include "grading/technique_codes.h"
+#include "planes/plane_grid.h"
 #include "solver/exact_solver.h"
 
 namespace {
@@ -114,8 +115,11 @@ int RunRate(const std::vector<std::string>& files, std::istream& standardInput, 
         }
         thread_local std::vector<TechniqueCode> codes;
         thread_local std::vector<StepRecord> steps;
-        const PuzzleRating rating = RatePuzzle(grid, maxLevel, format == RateFormat::Steps ? &codes : nullptr,
-                                               recordSteps ? &steps : nullptr);
+        // The steps in words come from the engine, which records them; a plain rating from the
+        // planes, which take the same steps faster.
+        const PuzzleRating rating =
+            recordSteps ? RatePuzzle(grid, maxLevel, nullptr, &steps)
+                        : planes::RatePuzzleOnPlanes(grid, maxLevel, format == RateFormat::Steps ? &codes : nullptr);
         const bool unratedGrid = rating.hardest == 0 && !rating.conflict;
         const int solutions = unratedGrid ? CountSolutions(grid, 2) : 1;
         const std::string unrated = rating.hardest == 0 ? WhyUnrated(rating, solutions) : std::string();

@@ -24,9 +24,12 @@ int RunSolve(const std::vector<std::string>& files, std::istream& standardInput,
             return result;
         }
         std::string& text = result.out;
-        text = GridText(grid) + '\t';
+        text.reserve(168);
+        AppendGridText(text, grid);
+        text += '\t';
         if (countLimit) {
-            text += std::to_string(CountSolutions(grid, *countLimit)) + '\n';
+            text += std::to_string(CountSolutions(grid, *countLimit));
+            text += '\n';
             return result;
         }
         uint8_t solution[81];
@@ -34,7 +37,8 @@ int RunSolve(const std::vector<std::string>& files, std::istream& standardInput,
             text += "-\n";
             return result;
         }
-        text += GridText(solution) + '\n';
+        AppendGridText(text, solution);
+        text += '\n';
         return result;
     });
 }

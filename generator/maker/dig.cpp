@@ -5,11 +5,11 @@
 #include <optional>
 
 #include "generator/maker/unavoidable_sets.h"
-#include "grading/candidate_state.h"
 #include "grading/grid_geometry.h"
 #include "grading/ladder.h"
 #include "grading/random_grid.h"
 #include "grading/technique_codes.h"
+#include "planes/plane_grid.h"
 #include "solver/exact_solver.h"
 
 // The words of the digging:
@@ -84,7 +84,7 @@ public:
     PuzzleRating Rate(int maxLevel)
     {
         ++work_;
-        return RatePuzzle(puzzle_, maxLevel);
+        return planes::RatePuzzleOnPlanes(puzzle_, maxLevel);
     }
 
     // Takes givens away in dig order, while the count is above `target`.
@@ -108,18 +108,24 @@ private:
     bool CanTake(int cell) const { return count_ - PairSize(cell) >= givens_.min; }
     bool CanGive(int cell) const { return count_ + PairSize(cell) <= givens_.max; }
 
+    bool MayTake(int cell);
     bool TryRemove(int cell);
+    void Taken(int cell);
     void Restore(int cell);
     void Remove(int cell);
     int ShuffledCells(bool given, int cells[81]) const;
-    void LoadWithout(const CandidateGrid& loaded, int cell) const;
-    void PlacePair(int cell) const;
+    // The puzzle as loaded in `loaded`, less the cell's given and its twin's.
+    planes::PlaneGrid Without(const planes::PlaneGrid& loaded, int cell) const;
+    // Places the solution's digits of the cell and its twin in a loaded grid.
+    void PlacePair(planes::PlaneGrid& grid, int cell) const;
+    // The puzzle as it stands, loaded.
+    planes::PlaneGrid Loaded() const;
     // The ratings and the solver's answers a dig asks for, each counted as a unit of its
     // work: what an attempt costs, the same on every machine.
-    PuzzleRating RateLoaded()
+    PuzzleRating RateLoaded(planes::PlaneGrid& grid)
     {
         ++work_;
-        return RateLoadedGrid(wanted_);
+        return grid.Rate(wanted_);
     }
     bool OnlySolutionWithout(int cell, int digit)
     {
@@ -131,8 +137,8 @@ private:
         ++work_;
         return CountSolutions(puzzle_, 2) == 1;
     }
-    bool RemoveAndRate(int cell, const CandidateGrid& loaded, PuzzleRating& rated);
-    Scored TradeBack(int cell, const uint8_t stopped[81], const CandidateGrid& before, int above = -1);
+    bool RemoveAndRate(int cell, const planes::PlaneGrid& loaded, PuzzleRating& rated);
+    Scored TradeBack(int cell, const uint8_t stopped[81], const planes::PlaneGrid& before, int above = -1);
 
     uint8_t* puzzle_;
     const uint8_t* solution_;
@@ -148,18 +154,25 @@ private:
     int work_ = 0;
 };
 
+// Whether the given at `cell` may be tried: there, not known to be needed, and not the last
+// given of a small unavoidable set (which makes it needed).
+bool Dig::MayTake(int cell)
+{
+    if (puzzle_[cell] == 0 || needed_[cell]) return false;
+    if (sets_ && sets_->LeavesUncovered(givenCells_, PairCells(cell))) {
+        needed_[cell] = true;
+        return false;
+    }
+    return true;
+}
+
 // Takes the given at `cell` (with its twin) away when the puzzle stays unique; otherwise
 // marks it needed and changes nothing. After the solver's first refusal, the small
 // unavoidable sets answer many of the refusals before it is asked.
 bool Dig::TryRemove(int cell)
 {
-    if (puzzle_[cell] == 0 || needed_[cell]) return false;
+    if (!MayTake(cell)) return false;
     const int twin = Twin(cell);
-    const CellSet removed = PairCells(cell);
-    if (sets_ && sets_->LeavesUncovered(givenCells_, removed)) {
-        needed_[cell] = true;
-        return false;
-    }
     const int digit = puzzle_[cell];
     puzzle_[cell] = puzzle_[twin] = 0;
     const bool unique = twin == cell ? SeesEveryOtherDigit(puzzle_, cell, digit) || OnlySolutionWithout(cell, digit)
@@ -172,9 +185,16 @@ bool Dig::TryRemove(int cell)
         if (!sets_) sets_.emplace(solution_);
         return false;
     }
-    givenCells_ &= ~removed;
-    count_ -= PairSize(cell);
+    Taken(cell);
     return true;
+}
+
+// The given at `cell` (and its twin) has gone: the count and the given cells follow.
+void Dig::Taken(int cell)
+{
+    puzzle_[cell] = puzzle_[Twin(cell)] = 0;
+    givenCells_ &= ~PairCells(cell);
+    count_ -= PairSize(cell);
 }
 
 // Gives back the solution's digit at `cell` (and its twin): what TryRemove took, or a
@@ -207,18 +227,25 @@ int Dig::ShuffledCells(bool given, int cells[81]) const
     return n;
 }
 
-// Loads the grid saved in `loaded` less the cell's given (and its twin's).
-void Dig::LoadWithout(const CandidateGrid& loaded, int cell) const
+planes::PlaneGrid Dig::Without(const planes::PlaneGrid& loaded, int cell) const
 {
-    ReloadGridWithout(loaded, cell);
-    if (Twin(cell) != cell) ReloadGridWithout(candidateGrid, Twin(cell));
+    planes::PlaneGrid grid = loaded;
+    grid.Without(cell);
+    if (Twin(cell) != cell) grid.Without(Twin(cell));
+    return grid;
 }
 
-// Places the solution's digits of the cell and its twin in the loaded grid.
-void Dig::PlacePair(int cell) const
+void Dig::PlacePair(planes::PlaneGrid& grid, int cell) const
 {
-    PlaceDigit(cell, solution_[cell]);
-    if (Twin(cell) != cell) PlaceDigit(Twin(cell), solution_[Twin(cell)]);
+    grid.Place(cell, solution_[cell]);
+    if (Twin(cell) != cell) grid.Place(Twin(cell), solution_[Twin(cell)]);
+}
+
+planes::PlaneGrid Dig::Loaded() const
+{
+    planes::PlaneGrid grid;
+    grid.Load(puzzle_);
+    return grid;
 }
 
 // A puzzle easier than wanted, with no given left to take away, changes one given for
@@ -266,10 +293,9 @@ TechniqueCode Dig::Exchange(TechniqueCode hardest)
 // loaded grid of the puzzle before the removal: each try is rated from it, one given taken
 // and one placed, rather than loaded afresh. Returns the rating of the first that lands in
 // the band with a path score above `above`, or none (hardest 0) with only the removal made.
-Scored Dig::TradeBack(int cell, const uint8_t stopped[81], const CandidateGrid& before, int above)
+Scored Dig::TradeBack(int cell, const uint8_t stopped[81], const planes::PlaneGrid& before, int above)
 {
-    LoadWithout(before, cell);
-    const CandidateGrid removed = candidateGrid;
+    const planes::PlaneGrid removed = Without(before, cell);
     int empty[81];
     const int n = ShuffledCells(false, empty);
     for (int i = 0, tried = 0; i < n && tried < overshootTries; ++i) {
@@ -278,9 +304,9 @@ Scored Dig::TradeBack(int cell, const uint8_t stopped[81], const CandidateGrid& 
         if (stopped[back] && stopped[Twin(back)]) continue;
         ++tried;
         Restore(back);
-        ReloadGrid(removed);
-        PlacePair(back);
-        if (const PuzzleRating rated = RateLoaded(); BandOf(rated.hardest) == wanted_ && rated.score > above)
+        planes::PlaneGrid grid = removed;
+        PlacePair(grid, back);
+        if (const PuzzleRating rated = RateLoaded(grid); BandOf(rated.hardest) == wanted_ && rated.score > above)
             return {rated.hardest, rated.score};
         Remove(back);
     }
@@ -290,11 +316,11 @@ Scored Dig::TradeBack(int cell, const uint8_t stopped[81], const CandidateGrid& 
 // Takes the given at `cell` (and its twin) away when the puzzle stays unique, and rates the
 // puzzle left from `loaded`, the grid of the puzzle before. False, with nothing changed, when
 // the given is needed.
-bool Dig::RemoveAndRate(int cell, const CandidateGrid& loaded, PuzzleRating& rated)
+bool Dig::RemoveAndRate(int cell, const planes::PlaneGrid& loaded, PuzzleRating& rated)
 {
     if (!TryRemove(cell)) return false;
-    LoadWithout(loaded, cell);
-    rated = RateLoaded();
+    planes::PlaneGrid grid = Without(loaded, cell);
+    rated = RateLoaded(grid);
     return true;
 }
 
@@ -327,8 +353,7 @@ TechniqueCode Dig::Towards(bool lookAround)
         // Past the band already on entering the range: a few removals trade a given back.
         // Where the ladder stopped on this puzzle stands in for where it would stop after
         // each removal, which saves rating those.
-        LoadGrid(puzzle_);
-        const CandidateGrid entry = candidateGrid;
+        const planes::PlaneGrid entry = Loaded();
         int tried = 0;
         for (int i = 0, cell; tried < entryTrades && (cell = nextRemovable(i)) >= 0;) {
             if (!TryRemove(cell)) continue;
@@ -342,8 +367,7 @@ TechniqueCode Dig::Towards(bool lookAround)
         int step = -1;
         TechniqueCode stepRating = 0;
         // Every puzzle of the round is this one less a given: loaded once, each is derived.
-        LoadGrid(puzzle_);
-        const CandidateGrid round = candidateGrid;
+        const planes::PlaneGrid round = Loaded();
         for (int i = 0, cell; (cell = nextRemovable(i)) >= 0;) {
             PuzzleRating rated;
             if (!RemoveAndRate(cell, round, rated)) continue;
@@ -381,8 +405,7 @@ Scored Dig::ForScore(Scored now)
     while (now.score < scores_.min) {
         int best = -1;
         Scored bestRating{0, -1};
-        LoadGrid(puzzle_);
-        const CandidateGrid round = candidateGrid;
+        const planes::PlaneGrid round = Loaded();
         // The first removals that went past the band, and where the ladder stopped after each.
         int overshoots = 0, overshot[scoreTrades];
         uint8_t stopped[scoreTrades][81];
@@ -430,16 +453,15 @@ Scored Dig::GiveBackForScore(Scored now)
     while (now.score > scores_.max) {
         int best = -1;
         Scored bestRating{0, 1 << 30};
-        LoadGrid(puzzle_);
-        const CandidateGrid round = candidateGrid;
+        const planes::PlaneGrid round = Loaded();
         int empty[81];
         const int n = ShuffledCells(false, empty);
         for (int i = 0; i < n; ++i) {
             const int cell = empty[i];
             if (!CanGive(cell)) continue;
-            ReloadGrid(round);
-            PlacePair(cell);
-            const PuzzleRating rated = RateLoaded();
+            planes::PlaneGrid grid = round;
+            PlacePair(grid, cell);
+            const PuzzleRating rated = RateLoaded(grid);
             if (rated.hardest != now.hardest || rated.score < scores_.min) continue;
             if (rated.score <= scores_.max) {
                 Restore(cell);
