@@ -46,7 +46,8 @@ test-asan: build
 
 # The long random runs, each with a fresh seed that it prints (the same seed replays it):
 # the 100,000-event storm and 200 kills of the generator at random moments; then every
-# shipped puzzle by the transcription of the ladder, where make test takes a sample.
+# shipped puzzle by the transcription of the ladder, where make test takes a sample, and a
+# million grids through the planes beside the engine, where make test takes 50,000.
 SOAK_SEED ?= $(shell date +%s)
 soak: build
 	cd $(BUILD) && VAKIDO_STORM_SEED=$(SOAK_SEED) VAKIDO_STORM_EVENTS=100000 QT_QPA_PLATFORM=offscreen \
@@ -54,20 +55,26 @@ soak: build
 	cd $(BUILD) && VAKIDO_KILL_SEED=$(SOAK_SEED) VAKIDO_KILL_ATTEMPTS=200 \
 	  tests/generator_tests/generator_tests --gtest_filter=Files.KilledAtAnyMomentEveryFileIsOldOrCompleteNew
 	tests/shipped_files.sh $(BUILD)/bin/vakidogenerator $(BUILD)/bin 1
+	VAKIDO_PLANES_GRIDS=1000000 VAKIDO_PLANES_SEED=$(SOAK_SEED) $(BUILD)/tests/planes_tests/planes_tests \
+	  --gtest_filter=Planes.EveryStepIsTheEngines
 
 # libFuzzer over every target, one at a time on every core (libFuzzer's fork mode: JOBS
 # workers share the target's corpus), each until its coverage has stopped growing for two
 # minutes and it has made its goal of runs, or for FUZZ_SECONDS (ten minutes); fuzz/run.sh
-# prints each one's runs, edges and time. The goals: ten million runs for the file reader,
-# the line reader and check; two million for the text reader, which opens a real file every
-# run, and for the targets that rate and import (FUZZ_RUNS=N sets one goal for all). New inputs land in $(FUZZ_BUILD)/corpus/<target>, the saved seeds are fuzz/corpus/<target>.
-FUZZ_TARGETS = puzzle_reader puzzle_lines text_lines check_file record_check rate_lines import_lines
+# prints each one's runs, edges and time, and the run at which its edges last grew. Each
+# goal is about twice the runs that target's coverage needed to go flat on the project's
+# 2-core Xeon (README, Fuzzing); FUZZ_RUNS=N sets one goal for all. New inputs land in
+# $(FUZZ_BUILD)/corpus/<target>, the saved seeds are fuzz/corpus/<target>.
+FUZZ_TARGETS = puzzle_reader puzzle_lines text_lines check_file record_check rate_lines import_lines plane_steps
 fuzz: deps
 	CC=clang CXX=clang++ cmake $(call generator,$(FUZZ_BUILD)) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVAKIDO_GUI=OFF \
 	  -DVAKIDO_FUZZ=ON -DVAKIDO_BENCHMARKS=OFF -DVAKIDO_PUZZLE_FILES=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzzer)
 	for target in $(FUZZ_TARGETS); do \
-	  case $$target in rate_lines|import_lines|record_check|text_lines) goal=2000000;; *) goal=10000000;; esac; \
+	  case $$target in \
+	    puzzle_reader) goal=1000000;; puzzle_lines) goal=300000;; text_lines) goal=200000;; \
+	    check_file) goal=2000000;; record_check) goal=40000000;; rate_lines) goal=500000;; \
+	    import_lines) goal=800000;; plane_steps) goal=3000000;; *) goal=1000000;; esac; \
 	  goal=$${FUZZ_RUNS:-$$goal}; \
 	  fuzz/run.sh $(FUZZ_BUILD)/bin/$${target}_fuzzer $(FUZZ_BUILD)/corpus/$$target fuzz/corpus/$$target \
 	    $(FUZZ_BUILD)/$$target.log $(JOBS) $$goal 120 $(FUZZ_SECONDS) || exit 1; \

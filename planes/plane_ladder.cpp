@@ -219,10 +219,14 @@ bool PlaneGrid::HiddenSubset(int size)
         const unsigned tooMany = size == 2 ? thrice : four;
         const unsigned pool = ((~tooMany & ~unitPlaced_[u] & 0x3FEu) >> 1);
         if (std::popcount(pool) < size) continue;
+        // The places of the pool's digits, read off their planes.
         unsigned positionsOf[10] = {};
-        for (int j = 0; j < 9; ++j) {
-            const unsigned m = candidates_[cells[j]];
-            for (int d = 1; d <= 9; ++d) positionsOf[d] |= ((m >> d) & 1u) << j;
+        for (unsigned digits = pool; digits; digits &= digits - 1) {
+            const int d = std::countr_zero(digits) + 1;
+            const CellSet plane = planes_[d];
+            unsigned positions = 0;
+            for (int j = 0; j < 9; ++j) positions |= static_cast<unsigned>((plane >> cells[j]) & 1) << j;
+            positionsOf[d] = positions;
         }
         const bool found = ForEachSubsetOfSize(pool, size, [&](unsigned s) {
             unsigned positions = 0;

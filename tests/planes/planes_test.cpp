@@ -9,10 +9,9 @@
 #include <string>
 
 #include "generator/maker/level_maker.h"
-#include "grading/candidate_state.h"
 #include "grading/ladder.h"
 #include "grading/random_grid.h"
-#include "grading/step_record.h"
+#include "planes/differential.h"
 #include "planes/plane_grid.h"
 #include "tests/support/environment.h"
 
@@ -28,50 +27,17 @@ std::string Text(const uint8_t grid[81])
     return text;
 }
 
-// Steps the engine from candidateGrid and the planes from `planes` (both holding the same
-// grid) until the ladder stops, comparing every step. Gives the steps compared; the first
-// difference fails the test and ends the comparison.
-int CompareSteps(planes::PlaneGrid planes, int maxLevel, const std::string& what)
-{
-    int steps = 0;
-    StepRecord record;
-    planes::StepEffects effects;
-    for (;;) {
-        const TechniqueCode engine = TechniqueStep(maxLevel, &record);
-        const TechniqueCode plane = planes.Step(maxLevel, &effects);
-        ++steps;
-        bool same = engine == plane && record.placements.size() == effects.placements.size() &&
-                    record.removals.size() == effects.removals.size();
-        for (size_t i = 0; same && i < record.placements.size(); ++i)
-            same = record.placements[i].cell == effects.placements[i].cell &&
-                   record.placements[i].digit == effects.placements[i].digit;
-        for (size_t i = 0; same && i < record.removals.size(); ++i)
-            same = record.removals[i].cell == effects.removals[i].cell && record.removals[i].digit == effects.removals[i].digit;
-        if (!same) {
-            ADD_FAILURE() << what << ", max level " << maxLevel << ", step " << steps << ": the engine takes " << engine
-                          << " with " << record.placements.size() << " placements and " << record.removals.size()
-                          << " removals, the planes " << plane << " with " << effects.placements.size() << " and "
-                          << effects.removals.size();
-            return steps;
-        }
-        if (engine == 0) return steps;
-    }
-}
-
-// Loads the grid into both and compares the load and every step.
+// Compares a grid loaded afresh; a difference fails the test.
 int Compare(const uint8_t grid[81], int maxLevel)
 {
-    planes::PlaneGrid planes;
-    const bool loaded = planes.Load(grid);
-    const bool engineLoaded = LoadGrid(grid) == 1;
-    EXPECT_EQ(loaded, engineLoaded) << Text(grid);
-    if (!loaded || !engineLoaded) return 1;
-    return CompareSteps(planes, maxLevel, Text(grid));
+    const planes::Comparison comparison = planes::CompareWithEngine(grid, maxLevel);
+    EXPECT_EQ(comparison.difference, "") << Text(grid) << ", max level " << maxLevel;
+    return comparison.steps;
 }
 
 // The puzzle less the given at `taken` and with the solution's digit at `added`: derived
-// from the loaded puzzle on the planes, as the digging derives its tries, and loaded afresh
-// into the engine.
+// from the loaded puzzle on the planes, as the digging derives its tries, beside the same
+// grid loaded afresh into the engine.
 int CompareDerived(const uint8_t puzzle[81], const uint8_t solution[81], int taken, int added, int maxLevel)
 {
     planes::PlaneGrid planes;
@@ -84,20 +50,9 @@ int CompareDerived(const uint8_t puzzle[81], const uint8_t solution[81], int tak
         planes.Place(added, solution[added]);
         grid[added] = solution[added];
     }
-    for (int x = 0; x < 81; ++x) {
-        if (planes.Placed()[x] != grid[x]) {
-            ADD_FAILURE() << "derived grid differs at cell " << x;
-            return 0;
-        }
-    }
-    EXPECT_EQ(LoadGrid(grid), 1);
-    for (int x = 0; x < 81; ++x) {
-        if (planes.Candidates(x) != static_cast<uint16_t>(candidateGrid.candidates[x])) {
-            ADD_FAILURE() << "derived candidates differ at cell " << x << " of " << Text(grid);
-            return 0;
-        }
-    }
-    return CompareSteps(planes, maxLevel, "derived " + Text(grid));
+    const planes::Comparison comparison = planes::CompareWithEngine(planes, grid, maxLevel);
+    EXPECT_EQ(comparison.difference, "") << "derived " << Text(grid) << ", max level " << maxLevel;
+    return comparison.steps;
 }
 
 TEST(Planes, EveryStepIsTheEngines)
