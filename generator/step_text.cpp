@@ -57,7 +57,7 @@ std::string UnitName(Unit unit)
 
 std::string PatternText(const StepRecord& step)
 {
-    const std::string digits = Listed(DigitsOf(step.digits));
+    const std::string digits = Listed(DigitsOf(static_cast<CandidateMask>(step.digits)));
     switch (step.technique) {
     case 1:
         return Cells(step.cells) + (step.cells.size() == 1 ? " has" : " each have") + " one candidate left";
@@ -112,4 +112,80 @@ std::string EffectsText(const StepRecord& step)
 std::string StepText(const StepRecord& step)
 {
     return std::string(TechniqueName(step.technique)) + ": " + PatternText(step) + " => " + EffectsText(step);
+}
+
+namespace {
+
+std::vector<CellIndex> CellsOf(const scale::SeStep& step)
+{
+    std::vector<CellIndex> cells;
+    for (const int cell : step.cells)
+        if (cell >= 0) cells.push_back(cell);
+    return cells;
+}
+
+// A fish's base lines, then its cover lines, each "rows 2 and 7".
+std::pair<std::string, std::string> FishLines(const scale::SeStep& step, size_t size)
+{
+    const std::vector<Unit> units(step.units, step.units + 2 * size);
+    return {Lines(units.begin(), units.begin() + static_cast<long>(size)),
+            Lines(units.begin() + static_cast<long>(size), units.end())};
+}
+
+}  // namespace
+
+std::string SeRatingText(const scale::SeRating& rating)
+{
+    if (rating.Beyond()) return "SE " + rating.Text() + ", beyond XYZ-Wing";
+    using scale::SeTechnique;
+    const scale::SeStep& step = rating.hardest;
+    const std::string digits = Listed(DigitsOf(static_cast<CandidateMask>(step.digits)));
+    const std::string cells = Cells(CellsOf(step));
+    std::string pattern;
+    switch (step.technique) {
+    case SeTechnique::FullHouse:
+        pattern = CellName(step.placedCell) + " is the last empty cell of " + UnitName(step.units[0]);
+        break;
+    case SeTechnique::HiddenSingleInBox:
+    case SeTechnique::HiddenSingleInLine:
+        pattern = digits + " can go only in " + CellName(step.placedCell) + " within " + UnitName(step.units[0]);
+        break;
+    case SeTechnique::DirectPointing:
+    case SeTechnique::DirectClaiming:
+        pattern = digits + " in " + UnitName(step.units[0]) + " lies only in " + UnitName(step.units[1]) +
+                  ", so it can go only in " + CellName(step.placedCell) + " within " + UnitName(step.units[2]);
+        break;
+    case SeTechnique::DirectHiddenPair:
+    case SeTechnique::DirectHiddenTriple:
+        pattern = digits + " go only in " + cells + " within " + UnitName(step.units[0]) + ", so " +
+                  std::to_string(step.placedDigit) + " can go only in " + CellName(step.placedCell);
+        break;
+    case SeTechnique::NakedSingle: pattern = CellName(step.placedCell) + " has one candidate left"; break;
+    case SeTechnique::Pointing:
+    case SeTechnique::Claiming:
+        pattern = digits + " in " + UnitName(step.units[0]) + " lies only in " + UnitName(step.units[1]);
+        break;
+    case SeTechnique::NakedPair:
+    case SeTechnique::NakedTriple: pattern = cells + " hold only " + digits + " within " + UnitName(step.units[0]); break;
+    case SeTechnique::HiddenPair:
+    case SeTechnique::HiddenTriple: pattern = digits + " go only in " + cells + " within " + UnitName(step.units[0]); break;
+    case SeTechnique::XWing:
+    case SeTechnique::Swordfish: {
+        const auto [bases, covers] = FishLines(step, step.technique == SeTechnique::XWing ? 2 : 3);
+        pattern = digits + " in " + bases + " lies only in " + covers;
+        break;
+    }
+    case SeTechnique::XYWing:
+    case SeTechnique::XYZWing: {
+        auto cell = [&](int k) { return WithCandidates(step.cells[k], static_cast<CandidateMask>(step.cellCandidates[k])); };
+        pattern = "pivot " + cell(0) + " with pincers " + cell(1) + " and " + cell(2) + ": " + digits +
+                  " leaves every cell that sees " +
+                  (step.technique == SeTechnique::XYWing ? "both pincers" : "the pivot and both pincers");
+        break;
+    }
+    }
+    const std::string name(scale::SeTechniques()[static_cast<size_t>(step.technique)].name);
+    std::string text = "SE " + rating.Text() + ", " + name + ": " + pattern;
+    if (step.placedCell >= 0) text += " => " + CellName(step.placedCell) + "=" + std::to_string(step.placedDigit);
+    return text;
 }

@@ -5,6 +5,7 @@
 
 #include "grading/step_record.h"
 #include "generator/messages.h"  // CellName
+#include "scale/se_rating.h"
 
 // "row 2", "column 3", "box 6", counted 1..9.
 std::string UnitName(Unit unit);
@@ -19,3 +20,8 @@ std::string EffectsText(const StepRecord& step);
 
 // "Hidden single: 5 can go only in r4c7 within box 6 => r4c7=5".
 std::string StepText(const StepRecord& step);
+
+// The step of SE's path that set its rating, in the same words: "SE 3.2, X-Wing: 5 in
+// columns 2 and 7 lies only in rows 3 and 8"; "SE >4.4, beyond XYZ-Wing" for a puzzle
+// SE's techniques up to 4.4 do not finish.
+std::string SeRatingText(const scale::SeRating& rating);

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Holds the house's walls to its #include lines.
 
-- grading/ includes nothing of the project outside grading/, and planes/ nothing but
-  grading/ and itself;
+- grading/ includes nothing of the project outside grading/, and planes/ and scale/
+  nothing but grading/ and themselves;
 - no Qt header is included outside platform/ (the tests, which drive the real Qt layer,
   aside);
 - board/ and ui/ reach no Qt header through a project header either.
@@ -14,7 +14,7 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
-FOLDERS = ["board", "generator", "grading", "planes", "platform", "puzzles", "solver", "ui"]
+FOLDERS = ["board", "generator", "grading", "planes", "platform", "puzzles", "scale", "solver", "ui"]
 
 
 def is_qt(header):
@@ -41,8 +41,8 @@ def main():
         for kind, header in found:
             if folder == "grading" and kind == '"' and not header.startswith("grading/"):
                 problems.append("%s: grading/ includes %s, outside itself" % (path, header))
-            if folder == "planes" and kind == '"' and not header.startswith(("grading/", "planes/")):
-                problems.append("%s: planes/ includes %s, outside itself and grading/" % (path, header))
+            if folder in ("planes", "scale") and kind == '"' and not header.startswith(("grading/", folder + "/")):
+                problems.append("%s: %s/ includes %s, outside itself and grading/" % (path, folder, header))
             if folder != "platform" and kind == "<" and is_qt(header):
                 problems.append("%s: includes the Qt header <%s> outside platform/" % (path, header))
 

@@ -142,6 +142,85 @@ ScoreRange ParseScoreRange(const std::string& text)
     return range ? ScoreRange{range->first, range->second} : ScoreRange{};
 }
 
+namespace {
+
+// A technique's name as --technique compares it: lower case, without spaces, hyphens or
+// underscores.
+std::string Folded(std::string_view text)
+{
+    std::string folded;
+    for (const char c : text)
+        if (c != ' ' && c != '-' && c != '_') folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return folded;
+}
+
+std::optional<TechniqueCode> TechniqueOf(const std::string& text)
+{
+    if (const std::optional<long long> code = WholeNumber(text); code && *code >= 1 && *code <= 11)
+        return static_cast<TechniqueCode>(*code);
+    const std::string folded = Folded(text);
+    for (const TechniqueInfo& technique : Techniques()) {
+        const std::string name = Folded(technique.name);
+        const size_t slash = name.find('/');
+        if (folded == name || (slash != std::string::npos && (folded == name.substr(0, slash) || folded == name.substr(slash + 1))))
+            return technique.code;
+    }
+    return std::nullopt;
+}
+
+// One SE rating, "3.4", "4" or "4.0", in tenths; none for anything else.
+std::optional<int> SeTenths(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    const size_t dot = text.find('.');
+    const std::optional<long long> whole = WholeNumber(text.substr(0, dot));
+    if (!whole || *whole > 99) return std::nullopt;
+    if (dot == std::string_view::npos) return static_cast<int>(*whole * 10);
+    const std::string_view tenth = text.substr(dot + 1);
+    if (tenth.size() != 1 || !std::isdigit(static_cast<unsigned char>(tenth[0]))) return std::nullopt;
+    return static_cast<int>(*whole * 10 + (tenth[0] - '0'));
+}
+
+std::optional<SeRange> SeRangeOf(const std::string& text)
+{
+    const size_t dash = text.find('-');
+    const std::optional<int> low = SeTenths(std::string_view(text).substr(0, dash));
+    const std::optional<int> high = dash == std::string::npos ? low : SeTenths(std::string_view(text).substr(dash + 1));
+    if (!low || !high || *low > *high) return std::nullopt;
+    return SeRange{*low, *high};
+}
+
+}  // namespace
+
+CLI::Validator TechniqueNamed()
+{
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (TechniqueOf(text)) return {};
+            std::string names;
+            for (const TechniqueInfo& technique : Techniques())
+                names += (names.empty() ? "" : ", ") + std::string(technique.name);
+            return "expected a technique of the ladder (" + names + ") or its code 1-11, not '" + text + "'";
+        },
+        "NAME");
+}
+
+TechniqueCode ParseTechnique(const std::string& text) { return TechniqueOf(text).value_or(0); }
+
+CLI::Validator SeRangeText()
+{
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (SeRangeOf(text)) return {};
+            return "expected SE ratings MIN-MAX or one rating, for example 3.2-3.8 or 4.2, with MIN <= MAX, not '" +
+                   text + "'";
+        },
+        "MIN-MAX");
+}
+
+SeRange ParseSeRange(const std::string& text) { return SeRangeOf(text).value_or(SeRange{0, 0}); }
+
 std::string PathScoreHelp()
 {
     std::string text = "The path score weighs every step the ladder takes: ";

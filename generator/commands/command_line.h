@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "generator/maker/level_policy.h"
+#include "generator/maker/order_maker.h"
+#include "grading/technique_codes.h"
 
 // A whole number of digits alone (no sign, no exponent, no unit), or none.
 std::optional<long long> WholeNumber(std::string_view text);
@@ -36,6 +38,17 @@ CLI::Validator GivenRangeOf(int level);
 CLI::Validator ScoreRangeOf(int level);
 GivenRange ParseGivenRange(const std::string& text);
 ScoreRange ParseScoreRange(const std::string& text);
+
+// A technique of the ladder, by its name in any case, with spaces, hyphens or underscores
+// alike ("x-wing", "Naked_Triple"), by either half of "Pointing / box-line", or by its
+// code 1..11: an unknown one is named with every name.
+CLI::Validator TechniqueNamed();
+TechniqueCode ParseTechnique(const std::string& text);
+
+// SE ratings "MIN-MAX" or one rating, each a number with at most one decimal ("3.2-3.8",
+// "4.2", "2-3"), MIN <= MAX.
+CLI::Validator SeRangeText();
+SeRange ParseSeRange(const std::string& text);
 
 // "naked single 4 for each digit placed, hidden single 14, ...": the path score's weights,
 // read from the technique table, for the help of the commands that give scores.

@@ -13,10 +13,11 @@
 #include "generator/commands/command_table.h"
 #include "generator/maker/dig.h"
 #include "generator/maker/level_policy.h"
+#include "generator/maker/order_maker.h"
 #include "generator/print/print_sheet.h"
 
 struct GenerateOptions {
-    std::string outDirectory = ".";
+    std::string outDirectory = ".";  // made to order: the file to write, empty for standard output
     int count = 1000;
     std::vector<int> levels;                 // empty: all four
     std::optional<uint64_t> seed;            // none: from the clock, and printed
@@ -25,10 +26,18 @@ struct GenerateOptions {
     GivenRange givens[5] = {{}, DefaultGivenRange(1), DefaultGivenRange(2), DefaultGivenRange(3), DefaultGivenRange(4)};
     ScoreRange scores[5] = {{}, DefaultScoreRange(1), DefaultScoreRange(2), DefaultScoreRange(3), DefaultScoreRange(4)};
     bool quiet = false;
+    // Puzzles made to order, when either is asked for: the hardest technique (0: any) and the
+    // SE ratings.
+    TechniqueCode technique = 0;
+    std::optional<SeRange> se;
+    bool ToOrder() const { return technique != 0 || se.has_value(); }
 };
 // Writes the files of the levels asked for. Messages and the report of the files written go
 // to `err`; the progress bar to the terminal.
 int RunGenerate(const GenerateOptions& options, std::ostream& err);
+// Makes puzzles to order and writes them as lines, PUZZLE<TAB>CODE<TAB>LEVEL<TAB>NAME<TAB>
+// SCORE<TAB>SE, to `out`, or to the file outDirectory names.
+int RunGenerateToOrder(const GenerateOptions& options, std::ostream& out, std::ostream& err);
 
 // How `rate` prints each puzzle: PUZZLE<TAB>CODE<TAB>LEVEL<TAB>NAME; with the codes of the
 // steps and the path score added; followed by one explained line per step; or as one JSON

@@ -12,6 +12,8 @@
 #include "grading/ladder.h"
 #include "grading/technique_codes.h"
 #include "planes/plane_grid.h"
+#include "scale/se_rating.h"
+#include "solver/exact_solver.h"
 
 int RunDump(const std::string& path, std::ostream& out, std::ostream& err)
 {
@@ -35,11 +37,15 @@ int RunDump(const std::string& path, std::ostream& out, std::ostream& err)
             err << path << ": " << RecordNumber(static_cast<int64_t>(i)) << ": " << problem << " (shown as ?)\n";
             status = 1;
         }
-        // The path score, as the ladder rates the givens now; "-" when it cannot finish them.
+        // The path score, as the ladder rates the givens now ("-" when it cannot finish them),
+        // and SE's rating ("-" when the givens have no single solution: a record may hold anything).
         const PuzzleRating rating = planes::RatePuzzleOnPlanes(record.givens);
+        const bool rated = rating.hardest != 0;
+        const bool unique = rated || CountSolutions(record.givens, 2) == 1;
         out << RecordNumber(static_cast<int64_t>(i)) << ' ' << GridText(record.givens) << ' ' << GridText(record.solution)
             << ' ' << int(record.givenCount) << ' ' << int(record.hardestTechnique) << ' '
-            << (rating.hardest == 0 ? std::string("-") : std::to_string(rating.score)) << ' '
+            << (rated ? std::to_string(rating.score) : std::string("-")) << ' '
+            << (unique ? scale::RateSe(record.givens).Text() : std::string("-")) << ' '
             << TechniqueName(record.hardestTechnique) << "\n";
     }
     if (const std::string problem = CountFaultText(file); !problem.empty()) {
@@ -54,8 +60,8 @@ CommandRun DeclareDump(CLI::App& tool)
     auto file = std::make_shared<std::string>();
     CLI::App* command = tool.add_subcommand(
         "dump", "Print a file's header, then #N, givens, solution, givenCount, hardestTechnique, path score (- when the "
-                "ladder cannot finish the givens) and the technique's name for every record: #N is the puzzle the game's "
-                "title calls Easy #N (or Medium, Hard, Expert #N)");
+                "ladder cannot finish the givens), SE's rating (- when they have no single solution) and the technique's "
+                "name for every record: #N is the puzzle the game's title calls Easy #N (or Medium, Hard, Expert #N)");
     command->add_option("file", *file, "Puzzle file")->required();
     return [file](CommandStreams& streams) { return RunDump(*file, streams.out, streams.err); };
 }

@@ -13,9 +13,13 @@
 #include "generator/line_batches.h"
 #include "generator/maker/level_maker.h"
 #include "generator/messages.h"
+#include "generator/grid_text.h"
 #include "generator/progress.h"
+#include "grading/ladder.h"
+#include "planes/plane_grid.h"
 #include "platform/random.h"
 #include "puzzles/levels.h"
+#include "scale/se_rating.h"
 
 namespace {
 
@@ -35,7 +39,103 @@ std::string GaveUpText(int level, const LevelOutcome& outcome, const GenerateOpt
                              (outcome.records.empty() ? "" : " or ask for fewer with --count"));
 }
 
+// What a request to order asks for, in words: "Swordfish puzzles rated SE 3.8".
+std::string OrderText(const GenerateOptions& options)
+{
+    std::string text = options.technique != 0 ? std::string(TechniqueName(options.technique)) + " puzzles" : "puzzles";
+    if (options.se) {
+        const SeRange se = *options.se;
+        text += " rated SE " + scale::SeText(se.min) + (se.max == se.min ? "" : "-" + scale::SeText(se.max));
+    }
+    return text;
+}
+
+// The report of a request to order whose attempts stopped finding puzzles.
+std::string GaveUpToOrderText(const OrderRequest& request, const LevelOutcome& outcome, const GenerateOptions& options)
+{
+    std::string givens, widen;
+    for (const int level : OrderLevels(request)) {
+        const GivenRange range = request.givens[level];
+        givens += (givens.empty() ? "" : ", ") + std::to_string(range.min) + "-" + std::to_string(range.max) + " givens" +
+                  (OrderLevels(request).size() > 1 ? std::string(" (") + LevelInfoOf(level).name + ")" : "");
+        widen += (widen.empty() ? "" : " or ") + GivenRangeOption(level);
+    }
+    const std::string found = outcome.records.empty() ? "no puzzle"
+                                                      : "only " + std::to_string(outcome.records.size()) + " of " +
+                                                            std::to_string(options.count) + " distinct puzzles";
+    return "gave up on " + OrderText(options) + ": " + found + " with " + givens + " in " +
+           std::to_string(outcome.attempts) + " attempts; widen " + widen + (options.se ? " or the SE range" : "") +
+           (outcome.records.empty() ? "" : ", or ask for fewer with --count");
+}
+
+// A puzzle made to order as a line that rate, solve, import and print read as it is:
+// PUZZLE<TAB>CODE<TAB>LEVEL<TAB>NAME, as rate prints it, then the path score and SE's rating.
+std::string OrderLine(const PuzzleRecord& record)
+{
+    const PuzzleRating rating = planes::RatePuzzleOnPlanes(record.givens);
+    return GridText(record.givens) + '\t' + std::to_string(rating.hardest) + '\t' +
+           std::to_string(TechniqueLevel(rating.hardest)) + '\t' + std::string(TechniqueName(rating.hardest)) + '\t' +
+           std::to_string(rating.score) + '\t' + scale::RateSe(record.givens).Text() + '\n';
+}
+
 }  // namespace
+
+int RunGenerateToOrder(const GenerateOptions& options, std::ostream& out, std::ostream& err)
+{
+    OrderRequest request;
+    request.count = options.count;
+    request.technique = options.technique;
+    request.se = options.se;
+    request.levels = options.levels;
+    std::copy(std::begin(options.givens), std::end(options.givens), std::begin(request.givens));
+    const std::string& path = options.outDirectory;  // the file to write; empty for standard output
+    if (!path.empty()) {
+        const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+        const std::string folder = parent.empty() ? std::string(".") : parent.string();
+        std::string problem = OutputFolderProblem(folder);
+        if (problem.empty()) problem = ReplaceableProblem(path);
+        if (!problem.empty()) {
+            Say(err, AndNothingChanged(problem));
+            return 1;
+        }
+    }
+    const uint64_t seed = options.seed ? *options.seed : ClockSeed();
+    if (!options.seed) Say(err, SeedText(seed));
+    const int jobs = options.jobs > 0 ? options.jobs : DefaultJobs();
+    // Nothing is written until every puzzle is made: Ctrl+C before then leaves no trace.
+    StopAtOnceOnInterrupt();
+    ProgressBar bar(OrderText(options), options.count, !options.quiet && ::isatty(STDERR_FILENO));
+    const LevelOutcome outcome = MakeToOrder(seed, request, options.symmetry, jobs, [&](int kept, uint64_t) { bar.Update(kept); });
+    bar.Finish();
+    if (outcome.refused > 0)
+        Warn(err, "left out " + Counted(outcome.refused, "puzzle") + " that failed the check (first: " +
+                      outcome.firstRefusal + ")");
+    if (outcome.gaveUp) {
+        const std::string text = GaveUpToOrderText(request, outcome, options);
+        Say(err, path.empty() ? text : AndNothingChanged(text));
+        return 1;
+    }
+    std::string lines;
+    for (const PuzzleRecord& record : outcome.records) lines += OrderLine(record);
+    if (path.empty()) {
+        out << lines;
+        return 0;
+    }
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    FileTransaction transaction(parent.empty() ? std::string(".") : parent.string(), {path}, err);
+    if (!transaction.Problem().empty()) {
+        Say(err, AndNothingChanged(transaction.Problem()));
+        return 1;
+    }
+    BeginWritingFiles();
+    const ReplaceOutcome written = transaction.Replace({{path, lines}});
+    if (!written.problems[0].empty()) Say(err, written.problems[0]);
+    if (!written.Succeeded() && written.changedNothing) Say(err, nothingChanged);
+    FilesWritten();
+    if (!written.Succeeded()) return 1;
+    if (!options.quiet) err << "wrote " << path << " (" << PuzzlesText(options.count) << ")\n";
+    return 0;
+}
 
 int RunGenerate(const GenerateOptions& options, std::ostream& err)
 {
@@ -112,9 +212,18 @@ CommandRun DeclareGenerate(CLI::App& tool)
                     "a level keeps puzzles whose path score lies in its --LEVEL-score range, so that each level is more "
                     "work than the one below, and each technique of a level's band is the hardest of at least 5 % of a file "
                     "of 20 or more puzzles, as far as the digging finds them. " +
-                        PathScoreHelp());
-    command->add_option("-o,--out", options->outDirectory, "Directory to write into (must exist)")->capture_default_str();
-    command->add_option("-n,--count", options->count, "Puzzles per file")->capture_default_str()->check(WholeNumberIn(1, 1000000));
+                        PathScoreHelp() +
+                        " With --technique or --se, make puzzles to order instead: puzzles whose hardest technique is the one "
+                        "named, or whose SE rating lies in the range, or both, each unique, rated by the ladder and within "
+                        "the given range of its level, written as lines PUZZLE<TAB>CODE<TAB>LEVEL<TAB>NAME<TAB>SCORE<TAB>SE "
+                        "that rate, solve, import and print read as they are.");
+    CLI::Option* out = command->add_option("-o,--out", options->outDirectory,
+                                           "Directory to write the level files into (must exist); with --technique or --se, "
+                                           "the file to write the puzzles to (default: standard output)");
+    out->default_str(".");
+    command->add_option("-n,--count", options->count, "Puzzles per file; with --technique or --se, puzzles in all (default 10)")
+        ->capture_default_str()
+        ->check(WholeNumberIn(1, 1000000));
     command->add_option("-l,--level", options->levels, "Only this level (1-4); may be repeated")->check(WholeNumberIn(1, 4));
     command
         ->add_option_function<std::string>(
@@ -149,7 +258,34 @@ CommandRun DeclareGenerate(CLI::App& tool)
             ->default_str(std::to_string(scores.min) + "-" + std::to_string(scores.max));
     }
     command->add_flag("-q,--quiet", options->quiet, "No progress bar and no report of the files written");
-    return [options](CommandStreams& streams) {
+    CLI::Option* technique =
+        command
+            ->add_option_function<std::string>(
+                "-t,--technique", [options](const std::string& text) { options->technique = ParseTechnique(text); },
+                "Make puzzles whose hardest technique is this one: x-wing, \"naked triple\", its code 1-11, ...")
+            ->check(TechniqueNamed());
+    CLI::Option* se = command
+                          ->add_option_function<std::string>(
+                              "--se", [options](const std::string& text) { options->se = ParseSeRange(text); },
+                              "Make puzzles whose SE rating lies in MIN-MAX, or is the one rating given (3.2-3.8, 4.2)")
+                          ->check(SeRangeText());
+    for (CLI::Option* option : command->get_options())
+        if (option->get_name().find("-score") != std::string::npos) option->excludes(technique)->excludes(se);
+    return [options, out, command](CommandStreams& streams) {
+        if (options->ToOrder()) {
+            // Puzzles to order go to standard output unless a file is named, ten unless
+            // told otherwise; a request no puzzle can answer is refused before any work.
+            if (out->count() == 0) options->outDirectory.clear();
+            if (command->count("--count") == 0) options->count = 10;
+            OrderRequest request;
+            request.technique = options->technique;
+            request.se = options->se;
+            request.levels = options->levels;
+            std::copy(std::begin(options->givens), std::end(options->givens), std::begin(request.givens));
+            if (const std::string problem = UnreachableOrder(request); !problem.empty())
+                return SayUsage(streams.err, "generate", problem);
+            return RunGenerateToOrder(*options, streams.out, streams.err);
+        }
         // A score range that no puzzle of the given range can reach is refused before any work.
         for (int level = 1; level <= 4; ++level) {
             const std::vector<int>& asked = options->levels;

@@ -21,21 +21,22 @@
 #include "grading/technique_codes.h"
 #include "platform/random.h"
 #include "puzzles/levels.h"
+#include "scale/se_rating.h"
 
 namespace {
 
-// "Expert #12 · 24 given digits · XY-Wing · path score 930": what the game's panel says of
-// the puzzle, with its number and its path score. #N is kept for the game's own numbers (a
-// record of a level file, or a line of dump that names one); any other puzzle is named by
-// its line, so that nobody takes it for the game's puzzle of that number.
-std::string Caption(const PuzzleText& text, int level, int givens, TechniqueCode hardest, int score)
+// "Expert #12 · 24 given digits · XY-Wing · path score 930 · SE 4.2": what the game's panel
+// says of the puzzle, with its number, its path score and SE's rating. #N is kept for the
+// game's own numbers (a record of a level file, or a line of dump that names one); any other
+// puzzle is named by its line, so that nobody takes it for the game's puzzle of that number.
+std::string Caption(const PuzzleText& text, int level, int givens, TechniqueCode hardest, int score, const std::string& se)
 {
     const std::string dot = " \u00b7 ";
     std::string caption = LevelInfoOf(level).name;
     if (text.number > 0) caption += " #" + std::to_string(text.number);
     else caption += dot + (text.source == "-" ? std::string() : text.source + ", ") + "line " + std::to_string(text.line);
     return caption + dot + std::to_string(givens) + " given digits" + dot + std::string(TechniqueName(hardest)) + dot +
-           "path score " + std::to_string(score);
+           "path score " + std::to_string(score) + dot + "SE " + se;
 }
 
 // The puzzles of the inputs, read as `rate` reads them, each checked: a record of a level
@@ -67,7 +68,8 @@ bool ReadPrinted(const std::vector<std::string>& names, std::istream& standardIn
         }
         std::copy(std::begin(verdict.solution), std::end(verdict.solution), puzzle.solution);
         const int level = text.IsRecord() ? text.level : TechniqueLevel(verdict.hardest);
-        puzzle.caption = Caption(text, level, CountGivens(puzzle.givens), verdict.hardest, verdict.score);
+        puzzle.caption = Caption(text, level, CountGivens(puzzle.givens), verdict.hardest, verdict.score,
+                                 scale::RateSe(puzzle.givens).Text());
         puzzles.push_back(std::move(puzzle));
     }
     if (!reader.ReadError().empty()) {
@@ -258,7 +260,7 @@ CommandRun DeclarePrint(CLI::App& tool)
     PrintOptions& print = options->print;
     CLI::App* command = tool.add_subcommand(
         "print", "Lay puzzles out on paper with their captions (\"Expert #12 \u00b7 24 given digits \u00b7 XY-Wing "
-                 "\u00b7 path score 930\"), as a PDF of every page, or as one SVG or PNG a page (NAME-1.svg, "
+                 "\u00b7 path score 930 \u00b7 SE 4.2\"), as a PDF of every page, or as one SVG or PNG a page (NAME-1.svg, "
                  "NAME-2.svg, ...). Reads puzzles as rate reads them: a record of a level file, or a line of dump, "
                  "keeps its #N, as the game's title shows it; any other puzzle is named by its line. A record must pass "
                  "check, any other puzzle be one import would take, solved by the exact solver. Nothing is written "

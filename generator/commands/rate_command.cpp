@@ -4,6 +4,7 @@
 
 #include <istream>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "generator/commands/command_line.h"
@@ -19,6 +20,7 @@
 #include "grading/step_record.h"
 #include "grading/technique_codes.h"
 #include "planes/plane_grid.h"
+#include "scale/se_rating.h"
 #include "solver/exact_solver.h"
 
 namespace {
@@ -31,14 +33,23 @@ nlohmann::ordered_json JsonHead(const PuzzleText& puzzle)
     return {{"puzzle", puzzle.text}, {"file", puzzle.source}, {"line", puzzle.line}};
 }
 
-// One puzzle's object: the puzzle as read and where, its rating as `rate` prints it, and every step.
-nlohmann::ordered_json JsonOf(const PuzzleText& puzzle, const PuzzleRating& rating, const std::vector<StepRecord>& steps)
+// SE's rating as text ("3.4", ">4.4"), null for a puzzle without one solution.
+nlohmann::ordered_json JsonSe(const std::optional<scale::SeRating>& se)
+{
+    return se ? nlohmann::ordered_json(se->Text()) : nlohmann::ordered_json(nullptr);
+}
+
+// One puzzle's object: the puzzle as read and where, its rating as `rate` prints it, SE's
+// rating, and every step.
+nlohmann::ordered_json JsonOf(const PuzzleText& puzzle, const PuzzleRating& rating, const std::optional<scale::SeRating>& se,
+                              const std::vector<StepRecord>& steps)
 {
     nlohmann::ordered_json object = JsonHead(puzzle);
     object["code"] = rating.hardest;
     object["level"] = rating.hardest == 0 ? 0 : TechniqueLevel(rating.hardest);
     object["name"] = TechniqueName(rating.hardest);
     object["score"] = rating.score;
+    object["se"] = JsonSe(se);
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const StepRecord& step : steps) {
         nlohmann::ordered_json placed = nlohmann::ordered_json::array(), removed = nlohmann::ordered_json::array();
@@ -61,6 +72,7 @@ nlohmann::ordered_json JsonError(const PuzzleText& puzzle, const std::string& er
     object["level"] = 0;
     object["name"] = "-";
     object["score"] = 0;
+    object["se"] = nullptr;
     object["steps"] = nlohmann::ordered_json::array();
     object["error"] = error;
     return object;
@@ -127,8 +139,11 @@ int RunRate(const std::vector<std::string>& files, std::istream& standardInput, 
         const Contradiction contradiction =
             unratedGrid && solutions == 0 && recordSteps ? FirstContradiction(grid, maxLevel) : Contradiction{};
         const bool impossible = contradiction.found;
+        // SE's rating, for every puzzle with one solution, whatever --max-level lets the ladder do.
+        std::optional<scale::SeRating> se;
+        if (format != RateFormat::Plain && (rating.hardest != 0 || (unratedGrid && solutions == 1))) se = scale::RateSe(grid);
         if (json) {
-            nlohmann::ordered_json object = JsonOf(puzzle, rating, steps);
+            nlohmann::ordered_json object = JsonOf(puzzle, rating, se, steps);
             if (!unrated.empty()) object["error"] = unrated;
             if (impossible) object["contradiction"] = ContradictionText(contradiction);
             result.out = Dump(object) + '\n';
@@ -151,6 +166,7 @@ int RunRate(const std::vector<std::string>& files, std::istream& standardInput, 
                 text += std::to_string(codes[i]);
             }
             text += '\t' + std::to_string(rating.score);
+            text += '\t' + (se ? se->Text() : std::string("-"));
         }
         text += '\n';
         if (format == RateFormat::Explain) {
@@ -159,6 +175,7 @@ int RunRate(const std::vector<std::string>& files, std::istream& standardInput, 
             if (impossible) text += "  not rated: no solution: " + ContradictionText(contradiction) + '\n';
             else if (!unrated.empty()) text += "  not rated: " + unrated + '\n';
             else text += "  path score " + std::to_string(rating.score) + '\n';
+            if (se) text += "  " + SeRatingText(*se) + '\n';
         }
         return result;
     });
@@ -184,16 +201,18 @@ CommandRun DeclareRate(CLI::App& tool)
         ->capture_default_str()
         ->check(WholeNumberIn(1, 4));
     CLI::Option* steps = command->add_flag("--steps", options->steps,
-                                           "Add a fifth field: the code of every step, in order; and a sixth: the path "
-                                           "score (0 when not rated)");
+                                           "Add a fifth field: the code of every step, in order; a sixth: the path score "
+                                           "(0 when not rated); and a seventh: SE's rating (>4.4 when SE's techniques up "
+                                           "to XYZ-Wing do not finish the puzzle, - when it has no single solution)");
     CLI::Option* explain = command->add_flag(
         "--explain", options->explain,
         "After each puzzle's line, one indented line per step: its number, technique, pattern in words, then => and its "
-        "effects (r4c7=5 places a digit, r1c3<>5 removes a candidate); then the path score");
+        "effects (r4c7=5 places a digit, r1c3<>5 removes a candidate); then the path score; then SE's rating and the "
+        "step of SE's own path that set it");
     command
         ->add_flag("--json", options->json,
-                   "One JSON object per puzzle per line, with the path score (0 when not rated) and every step's pattern "
-                   "and effects")
+                   "One JSON object per puzzle per line, with the path score (0 when not rated), SE's rating (\"se\": "
+                   "\"3.4\", \">4.4\", or null without a single solution) and every step's pattern and effects")
         ->excludes(steps)
         ->excludes(explain);
     explain->excludes(steps);

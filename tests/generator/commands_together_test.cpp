@@ -12,6 +12,7 @@
 #include "grading/ladder.h"
 #include "grading/technique_codes.h"
 #include "puzzles/puzzle_file.h"
+#include "scale/se_rating.h"
 #include "generator/file_transaction.h"
 #include "solver/exact_solver.h"
 #include "tests/generator/tool_fixtures.h"
@@ -193,9 +194,10 @@ TEST(CommandsTogether, DumpAndCheckNumberRecordsAsTheGameDoes)
         EXPECT_EQ(line.substr(0, line.find(' ')), "#" + std::to_string(number)) << line;
         EXPECT_NE(line.find(" " + LineOf(record) + " "), std::string::npos) << "#" << number << " is another record";
         EXPECT_EQ(line.substr(line.size() - name.size() - 1), " " + name) << "the technique's name comes last";
-        // Before it the code, then the path score of the givens.
+        // Before it the code, the path score of the givens and SE's rating.
         EXPECT_NE(line.find(" " + std::to_string(record.hardestTechnique) + " " +
-                            std::to_string(RatePuzzle(record.givens).score) + " " + name),
+                            std::to_string(RatePuzzle(record.givens).score) + " " +
+                            scale::RateSe(record.givens).Text() + " " + name),
                   std::string::npos)
             << line;
     }

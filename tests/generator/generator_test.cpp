@@ -265,10 +265,11 @@ TEST(Rate, OutputLinesAndErrors)
     const std::string line = steps.str();
     EXPECT_EQ(line.rfind(hard + "\t10\t4\tXY-Wing\t", 0), 0u) << line;
     EXPECT_NE(line.find("\t1 "), std::string::npos);
-    // Then the path score, as the rating gives it.
+    // Then the path score, as the rating gives it, and SE's rating.
     uint8_t hardGrid[81];
     for (int cell = 0; cell < 81; ++cell) hardGrid[cell] = static_cast<uint8_t>(hard[cell] - '0');
-    EXPECT_EQ(line.substr(line.rfind('\t') + 1), std::to_string(RatePuzzle(hardGrid).score) + "\n");
+    const std::string tail = "\t" + std::to_string(RatePuzzle(hardGrid).score) + "\t4.2\n";
+    EXPECT_EQ(line.substr(line.size() - std::min(line.size(), tail.size())), tail);
     std::istringstream capped(hard + "\n");
     std::ostringstream cappedOut;
     RunRate({}, capped, cappedOut, quiet, 3, RateFormat::Plain);
@@ -289,7 +290,7 @@ TEST(Rate, ExplainedPathsAndTheirJson)
     std::vector<std::string> explainedSteps;
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("  ", 0) != 0 || line.rfind("  path score ", 0) == 0) continue;
+        if (line.rfind("  ", 0) != 0 || line.rfind("  path score ", 0) == 0 || line.rfind("  SE ", 0) == 0) continue;
         explainedSteps.push_back(line.substr(line.find(". ") + 2));
         techniques.insert(line.substr(line.find(". ") + 2, line.find(':') - line.find(". ") - 2));
     }
@@ -311,6 +312,8 @@ TEST(Rate, ExplainedPathsAndTheirJson)
             score += TechniqueWeight(step["code"]) * (step["code"] == 1 ? static_cast<int>(step["placed"].size()) : 1);
         EXPECT_EQ(object["score"], score);
         EXPECT_NE(out.str().find("  path score " + std::to_string(score) + "\n"), std::string::npos);
+        // SE's rating, as the explanation's last line gives it.
+        EXPECT_NE(out.str().find("\n  SE " + object["se"].get<std::string>() + ", "), std::string::npos) << object["se"];
         for (const auto& step : object["steps"]) {
             std::string text = step["name"].get<std::string>() + ": " + step["text"].get<std::string>() + " =>";
             // Appended piece by piece: `" " + string` trips GCC 12's false -Wrestrict warning.

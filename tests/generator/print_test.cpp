@@ -14,6 +14,7 @@
 
 #include "grading/ladder.h"
 #include "grading/technique_codes.h"
+#include "scale/se_rating.h"
 #include "tests/generator/tool_fixtures.h"
 #include "tests/support/environment.h"
 #include "tests/support/temp_dir.h"
@@ -103,13 +104,15 @@ TEST(Print, PdfPagesPaperCaptionsAndTheDigitsReadBack)
     // Six to an A4 page still gives cells of 10 mm: grids of 90 mm, 531 pixels at 150 dpi.
     for (const auto& grid : first) EXPECT_GE(grid.first, 529) << "a grid of " << grid.first << " pixels";
 
-    // Each caption says what the game's panel says, with the record's number and path score.
+    // Each caption says what the game's panel says, with the record's number, its path score
+    // and SE's rating.
     const std::string text = Output("pdftotext " + Quoted(sheet) + " -");
     for (size_t i = 0; i < records.size(); ++i) {
         const std::string caption = "Medium #" + std::to_string(i + 1) + " \u00b7 " +
                                     std::to_string(records[i].givenCount) + " given digits \u00b7 " +
                                     std::string(TechniqueName(records[i].hardestTechnique)) + " \u00b7 path score " +
-                                    std::to_string(RatePuzzle(records[i].givens).score);
+                                    std::to_string(RatePuzzle(records[i].givens).score) + " \u00b7 SE " +
+                                    scale::RateSe(records[i].givens).Text() + "\n";
         EXPECT_NE(text.find(caption), std::string::npos) << caption << "\n" << text;
     }
 

@@ -1,0 +1,48 @@
+// Puzzles made to order: puzzles whose hardest technique is one named technique, or whose
+// SE rating lies in a range, or both; made as a level's puzzles are, by the same search.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "generator/maker/level_maker.h"
+#include "grading/technique_codes.h"
+
+// A range of SE ratings, in tenths: {32, 38} for 3.2-3.8.
+struct SeRange {
+    int min;
+    int max;
+};
+
+struct OrderRequest {
+    int count = 1;
+    TechniqueCode technique = 0;      // the hardest technique asked for; 0: any
+    std::optional<SeRange> se;        // the SE ratings asked for; none: any
+    std::vector<int> levels;          // the levels a puzzle may be of; empty: any
+    GivenRange givens[5] = {};        // the givens a puzzle of each level (1..4) keeps
+    uint64_t workLimit = hopelessWork;
+};
+
+// The SE ratings the puzzles of a level can have, in tenths. A level's puzzles need the
+// ladder's techniques of its band, and the techniques SE rates up to a figure do what the
+// ladder's below a band do, so the lowest is the easiest SE technique no lower band does:
+// the full house for Easy, the direct pointing for Medium (1.7), the direct hidden triple for
+// Hard (2.5), the XY-Wing for Expert (4.2). The highest is the hardest SE rating of the
+// band's techniques and those below: naked single 2.3, hidden pair 3.4, hidden triple 4.0,
+// XYZ-Wing 4.4.
+SeRange SeRangeOfLevel(int level);
+
+// Why no puzzle can answer the request, found before any work, starting with the option at
+// fault ("--se: ..."); an empty string when it may be tried.
+std::string UnreachableOrder(const OrderRequest& request);
+
+// The levels the attempts dig for, in turn: those the request allows whose puzzles can have
+// its technique and rating.
+std::vector<int> OrderLevels(const OrderRequest& request);
+
+// Makes `request.count` distinct puzzles as asked, each unique, rated by the ladder,
+// checked as a level file's record of its level is, and within its level's given range; on
+// `jobs` threads, the result the same at any number of them.
+LevelOutcome MakeToOrder(uint64_t seed, const OrderRequest& request, Symmetry symmetry, int jobs,
+                         const ProgressReport& report);
