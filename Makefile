@@ -80,7 +80,8 @@ fuzz: deps
 	    $(FUZZ_BUILD)/$$target.log $(JOBS) $$goal 120 $(FUZZ_SECONDS) || exit 1; \
 	done
 
-# The benchmarks, then the tool beside its peers on the same puzzles (bench/peers.sh).
+# The benchmarks, then the tool beside its peers on the same puzzles (bench/peers.sh), and
+# the yields of puzzles made to order (bench/yields.sh).
 bench: build
 	$(BUILD)/bin/grading_bench
 	$(BUILD)/bin/solver_bench
@@ -88,6 +89,7 @@ bench: build
 	QT_SCALE_FACTOR=2 $(BUILD)/bin/board_bench --benchmark_filter=DrawBoard
 	$(BUILD)/bin/vakidogenerator bench
 	bench/peers.sh $(BUILD)/bin/vakidogenerator $(BUILD)/bin
+	bench/yields.sh $(BUILD)/bin/vakidogenerator
 
 install: build
 	cmake --install $(BUILD)

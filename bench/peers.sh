@@ -3,7 +3,8 @@
 # comparable: the same puzzles, one thread each where the peer has one, each command run
 # three times and its best time kept.
 #   - rating: `rate --jobs 1` against Debian's qqwing (`--solve --stats`, which rates as it
-#     solves) on the same 28,000 puzzles, the default files' 4,000 seven times over;
+#     solves) on the same 28,000 puzzles, the default files' 4,000 seven times over; and
+#     `rate --steps`, which adds SE's rating, against the plain rate;
 #   - solving: `solve --count 2 --jobs 1` on the same puzzles, and beside it the command in
 #     $PEER_SOLVER, when set, which must solve the puzzles of its standard input (one a
 #     line, '.' for an empty cell);
@@ -47,6 +48,12 @@ if command -v qqwing > /dev/null; then
 else
   printf '%-44s %8s s   (qqwing is not installed)\n' "rate, $count puzzles, one thread:" "$ours"
 fi
+# SE's rating costs what rate --steps costs beyond the plain rate, which the project holds
+# to 3 times the plain rate at most.
+plain=$ours
+best withSe from_file "$generator" rate --steps --jobs 1 -
+printf '%-44s %8s s   plain %8s s   %.2fx the plain rate\n' "rate --steps, with SE's rating, one thread:" \
+  "$withSe" "$plain" "$(echo "$withSe / $plain" | bc -l)"
 best ours from_file "$generator" solve --count 2 --jobs 1 -
 if [ -n "${PEER_SOLVER:-}" ]; then
   # shellcheck disable=SC2086  # the command's words are split on purpose

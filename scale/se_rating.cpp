@@ -119,7 +119,8 @@ bool ForEachTuple(unsigned members, int size, Visit visit)
 
 // The puzzle as SE's solver holds it: the digits placed and each empty cell's candidates,
 // with what the techniques ask for at every turn kept up to date beside them: each digit's
-// places in each unit, each unit's empty cells and how often each digit stands placed. The
+// places in each unit and cells in the grid, each unit's empty cells and how often each
+// digit stands placed. The
 // units changed since the techniques last asked are kept too (bit u for unit u), and the
 // singles are noted as they arise, for the quick path to take without sweeping the grid
 // for them.
@@ -145,6 +146,7 @@ public:
             const unsigned m = givens[x] ? 0 : 0x3FEu & ~(used[units[0]] | used[units[1]] | used[units[2]]);
             candidates_[x] = static_cast<uint16_t>(m);
             if (IsOne(m)) nakedSingles.Add(x);
+            for (unsigned bits = m; bits; bits &= bits - 1) cells_[std::countr_zero(bits)] |= CellSet{1} << x;
             for (int k = 0; k < 3; ++k)
                 for (unsigned bits = m; bits; bits &= bits - 1)
                     positions_[units[k]][std::countr_zero(bits)] |= static_cast<uint16_t>(1u << gridGeometry.positionIn[x][k]);
@@ -180,6 +182,7 @@ public:
     {
         Remove(cell, candidates_[cell] & ~(1u << digit));
         candidates_[cell] = 0;
+        cells_[digit] &= ~(CellSet{1} << cell);
         --empty_;
         ++placed_[digit];
         const uint8_t* units = gridGeometry.unitsOf[cell];
@@ -188,20 +191,24 @@ public:
             if (--emptyIn_[units[k]] == 1) fullHouses.Add(units[k]);
         }
         changed_ |= UnitsOf(cell);
-        // The digit leaves the peers. Whether a peer had it is as good as random, so the
-        // peers that had it leave its places in their units without a branch on it.
-        for (const uint8_t peer : gridGeometry.peers[cell]) {
-            const unsigned had = (candidates_[peer] >> digit) & 1;
-            candidates_[peer] = static_cast<uint16_t>(candidates_[peer] & ~(1u << digit));
-            if (had & IsOne(candidates_[peer])) nakedSingles.Add(peer);
-            changed_ |= UnitsOf(peer) & (0u - had);
-            for (int k = 0; k < 3; ++k) {
-                const int unit = gridGeometry.unitsOf[peer][k];
-                uint16_t& positions = positions_[unit][digit];
-                positions = static_cast<uint16_t>(positions & ~(had << gridGeometry.positionIn[peer][k]));
-                if (had & IsOne(positions)) (unit >= 18 ? boxSingles : lineSingles).Add(16 * unit + digit);
+        // The digit leaves the peers that had it, and its places in their units other than
+        // the cell's own, whose places of it are all gone.
+        const CellSet had = cells_[digit] & gridGeometry.peerSet[cell];
+        cells_[digit] &= ~had;
+        for (int word = 0; word < 2; ++word)
+            for (uint64_t bits = static_cast<uint64_t>(had >> (64 * word)); bits; bits &= bits - 1) {
+                const int peer = std::countr_zero(bits) + 64 * word;
+                candidates_[peer] = static_cast<uint16_t>(candidates_[peer] & ~(1u << digit));
+                if (IsOne(candidates_[peer])) nakedSingles.Add(peer);
+                for (int k = 0; k < 3; ++k) {
+                    const int unit = gridGeometry.unitsOf[peer][k];
+                    if (unit == units[k]) continue;
+                    uint16_t& positions = positions_[unit][digit];
+                    positions = static_cast<uint16_t>(positions & ~(1u << gridGeometry.positionIn[peer][k]));
+                    changed_ |= 1u << unit;
+                    if (IsOne(positions)) (unit >= 18 ? boxSingles : lineSingles).Add(16 * unit + digit);
+                }
             }
-        }
     }
 
     // Takes the digits away from the cell's candidates; whether any was there.
@@ -212,6 +219,7 @@ public:
         candidates_[cell] = static_cast<uint16_t>(candidates_[cell] & ~digits);
         if (IsOne(candidates_[cell])) nakedSingles.Add(cell);
         changed_ |= UnitsOf(cell);
+        for (unsigned m = digits; m; m &= m - 1) cells_[std::countr_zero(m)] &= ~(CellSet{1} << cell);
         for (int k = 0; k < 3; ++k) {
             const int unit = gridGeometry.unitsOf[cell][k];
             const auto keep = static_cast<uint16_t>(~(1u << gridGeometry.positionIn[cell][k]));
@@ -232,6 +240,7 @@ private:
     }
 
     uint16_t candidates_[81];
+    CellSet cells_[10] = {};  // the cells that hold each digit as a candidate
     uint16_t positions_[27][10];
     uint8_t emptyIn_[27] = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
     uint8_t placed_[10] = {};
@@ -285,8 +294,10 @@ public:
 
     bool Apply(SeTechnique technique, SeStep& seen)
     {
-        if (const uint32_t changed = grid_.TakeChanged())
+        if (const uint32_t changed = grid_.TakeChanged()) {
             for (auto& kinds : unseen_) kinds[0] |= changed, kinds[1] |= changed;
+            for (uint32_t& stale : confinedStale_) stale |= changed;
+        }
         switch (technique) {
         case SeTechnique::FullHouse: return Single(unitKinds, 3, true, seen);
         case SeTechnique::HiddenSingleInBox: return Single(unitKinds, 1, false, seen);
@@ -363,8 +374,7 @@ private:
                 const int* crossing = crossings_.crossing[unit1][kind2];
                 const int line = pointing ? crossing[0] : unit1;
                 if (!(unseen & (direct ? ChuteOf(line) : 1u << unit1))) continue;
-                unsigned confined[3];
-                ConfinedDigits(unit1, crossing, confined);
+                const unsigned* confined = Confined(unit1, kind2);
                 for (int i2 = 0; i2 < 3; ++i2) {
                     const int unit2 = crossing[i2];
                     for (unsigned m = confined[i2]; m; m &= m - 1) {
@@ -388,11 +398,16 @@ private:
         return false;
     }
 
-    // For each of the three units that cross unit 1, the digits whose places in unit 1 number
-    // more than one and all lie in that unit: read off the candidates of the three cells
-    // where each crosses unit 1, the digits of one or more of them and of two or more.
-    void ConfinedDigits(int unit1, const int crossing[3], unsigned confined[3]) const
+    // For each of the three units of kind `kind2` that cross unit 1, the digits whose places
+    // in unit 1 number more than one and all lie in that unit: read off the candidates of the
+    // three cells where each crosses unit 1, the digits of one or more of them and of two or
+    // more. Kept until unit 1 changes: the four intersections ask for the same.
+    const unsigned* Confined(int unit1, int kind2)
     {
+        unsigned* confined = confined_[unit1][kind2];
+        if (!(confinedStale_[kind2] & (1u << unit1))) return confined;
+        confinedStale_[kind2] &= ~(1u << unit1);
+        const int* crossing = crossings_.crossing[unit1][kind2];
         unsigned once[3], twice[3];
         for (int k = 0; k < 3; ++k) {
             once[k] = twice[k] = 0;
@@ -403,6 +418,7 @@ private:
             }
         }
         for (int k = 0; k < 3; ++k) confined[k] = twice[k] & ~once[(k + 1) % 3] & ~once[(k + 2) % 3];
+        return confined;
     }
 
     // A direct intersection's single: the digit leaves unit 2 outside unit 1 and so keeps one
@@ -439,8 +455,8 @@ private:
                 unsigned fitting = 0;  // the digits that may take part: two to `size` places
                 for (int d = 1; d <= 9; ++d) {
                     positionsOf[d] = grid_.Positions(unit, d);
-                    const int places = Cardinality(positionsOf[d]);
-                    if (places > 1 && places <= size) fitting |= 1u << (d - 1);
+                    const unsigned places = static_cast<unsigned>(Cardinality(positionsOf[d]));
+                    fitting |= static_cast<unsigned>(places - 2 <= static_cast<unsigned>(size - 2)) << (d - 1);
                 }
                 if (Cardinality(fitting) < size) continue;
                 bool applied = false;
@@ -513,19 +529,22 @@ private:
         for (const bool baseColumns : {true, false}) {
             const int* bases = baseColumns ? columns : rows;
             const int* covers = baseColumns ? rows : columns;
-            unsigned fitting[10] = {};  // per digit, the base lines that may take part: two to `size` places
+            // The digits that may take part in each base line: two to `size` places there.
+            unsigned fitting[9] = {};
             unsigned members = 0;
             for (int d = 1; d <= 9; ++d) {
                 if (grid_.Occurrences(d) + 2 * size > 9) continue;
                 for (int i = 0; i < 9; ++i) {
-                    const int places = Cardinality(grid_.Positions(bases[i], d));
-                    if (places > 1 && places <= size) fitting[d] |= 1u << i;
+                    const unsigned places = static_cast<unsigned>(Cardinality(grid_.Positions(bases[i], d)));
+                    fitting[i] |= static_cast<unsigned>(places - 2 <= static_cast<unsigned>(size - 2)) << d;
                 }
-                members |= fitting[d];
             }
+            for (int i = 0; i < 9; ++i) members |= static_cast<unsigned>(fitting[i] != 0) << i;
             const bool applied = ForEachTuple(members, size, [&](unsigned tuple) {
-                for (int d = 1; d <= 9; ++d) {
-                    if ((tuple & fitting[d]) != tuple) continue;
+                unsigned digits = 0x3FE;
+                for (unsigned k = tuple; k; k &= k - 1) digits &= fitting[std::countr_zero(k)];
+                for (; digits; digits &= digits - 1) {
+                    const int d = std::countr_zero(digits);
                     unsigned common = 0;
                     for (unsigned k = tuple; k; k &= k - 1) common |= grid_.Positions(bases[std::countr_zero(k)], d);
                     if (Cardinality(common) != size) continue;
@@ -556,15 +575,25 @@ private:
     bool Wing(bool xyz, SeStep& seen)
     {
         const int wanted = xyz ? 3 : 2;
+        // The pincers are cells of two candidates, each a peer of the pivot: only those count.
+        unsigned pairCell[81];
+        for (int x = 0; x < 81; ++x) pairCell[x] = Cardinality(grid_.Candidates(x)) == 2;
         for (int pivot = 0; pivot < 81; ++pivot) {
             const unsigned xy = grid_.Candidates(pivot);
             if (Cardinality(xy) != wanted) continue;
-            for (const uint8_t xzCell : gridGeometry.peers[pivot]) {
+            uint8_t pincers[20];
+            int count = 0;
+            for (const uint8_t peer : gridGeometry.peers[pivot]) {
+                pincers[count] = peer;
+                count += static_cast<int>(pairCell[peer]);
+            }
+            for (int i = 0; i < count; ++i) {
+                const uint8_t xzCell = pincers[i];
                 const unsigned xz = grid_.Candidates(xzCell);
-                if (Cardinality(xz) != 2 || Cardinality(xy & ~xz) != 1) continue;
-                for (const uint8_t yzCell : gridGeometry.peers[pivot]) {
+                if (Cardinality(xy & ~xz) != 1) continue;
+                for (int k = 0; k < count; ++k) {
+                    const uint8_t yzCell = pincers[k];
                     const unsigned yz = grid_.Candidates(yzCell);
-                    if (Cardinality(yz) != 2) continue;
                     const unsigned all = xy | xz | yz, common = xy & xz & yz;
                     if (Cardinality(all) != 3 || Cardinality(common) != (xyz ? 1 : 0)) continue;
                     const unsigned z = xz & yz;
@@ -596,6 +625,10 @@ private:
     // those and at the bands and stacks that hold them.
     uint32_t unseen_[techniqueCount][2];
     bool plainWithin_[2] = {false, false};  // the hidden pair's and the hidden triple's
+    // Confined's answers, by unit and kind of the crossing units, and the units whose
+    // answers are out of date, by that kind.
+    unsigned confined_[27][3][3];
+    uint32_t confinedStale_[3] = {allUnits, allUnits, allUnits};
 };
 
 // Makes every single the notes hold that still holds and is rated `ceiling` or less, and
@@ -647,16 +680,6 @@ bool Spent(SeTechnique technique, int ceiling)
     }
 }
 
-}  // namespace
-
-std::span<const SeTechniqueInfo> SeTechniques() { return techniques; }
-
-std::span<const int> SeValues() { return values; }
-
-std::string SeText(int tenths) { return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10); }
-
-std::string SeRating::Text() const { return Beyond() ? ">4.4" : SeText(tenths); }
-
 // SE's own path takes, at every turn, the first instance of the easiest technique that
 // applies. Every technique only takes candidates away, so what the techniques up to a rating
 // can do from a grid does not depend on the order they go in: the grids where SE's path first
@@ -664,11 +687,15 @@ std::string SeRating::Text() const { return Beyond() ? ">4.4" : SeText(tenths); 
 // to the rating so far has been done, in whatever order. The quick path therefore makes the
 // singles up to the rating so far as they arise, and looks further, in SE's order, only when
 // they are spent, passing over what can no longer add to them.
-SeRating RateSe(const uint8_t givens[81], SePath path)
+//
+// The path from the givens, its rating known to be at least `floor` (0 when nothing is
+// known): the step that sets the rating is found only when the rating ends above the floor.
+SeRating Rate(const uint8_t givens[81], SePath path, int floor)
 {
     Grid grid(givens);
     Techniques techniquesOn(grid);
     SeRating rating;
+    rating.tenths = floor;
     const bool quick = path == SePath::Quick;
     while (grid.Empty() > 0) {
         if (quick) {
@@ -691,6 +718,39 @@ SeRating RateSe(const uint8_t givens[81], SePath path)
         }
     }
     return rating;
+}
+
+}  // namespace
+
+std::span<const SeTechniqueInfo> SeTechniques() { return techniques; }
+
+std::span<const int> SeValues() { return values; }
+
+std::string SeText(int tenths)
+{
+    return tenths == 0 ? ">4.4" : std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+std::string SeRating::Text() const { return SeText(tenths); }
+
+SeRange SeRangeOfLevel(int level)
+{
+    switch (level) {
+    case 1: return {10, 23};
+    case 2: return {17, 34};
+    case 3: return {25, 40};
+    default: return {42, 44};
+    }
+}
+
+SeRating RateSe(const uint8_t givens[81], SePath path) { return Rate(givens, path, 0); }
+
+int SeFigure(const uint8_t givens[81], TechniqueCode ladderHardest)
+{
+    // Below the floor the path would only find what it is known to find; a floor of 0 leaves
+    // a puzzle the ladder does not finish to the whole path.
+    const int floor = ladderHardest == 0 ? 0 : SeRangeOfLevel(TechniqueLevel(ladderHardest)).min;
+    return Rate(givens, SePath::Quick, floor).tenths;
 }
 
 }  // namespace scale

@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "grading/technique_codes.h"
+
 namespace scale {
 
 // SE's techniques up to XYZ-Wing, in the order of their ratings.
@@ -89,11 +91,32 @@ enum class SePath { OneStepAtATime, Quick };
 // cell and unit numbering is the engine's: BuildGridGeometry must have run.
 SeRating RateSe(const uint8_t givens[81], SePath path = SePath::Quick);
 
+// SE's rating alone, in tenths (0 beyond 4.4), of a puzzle with one solution that the
+// ladder rates `ladderHardest` (0 when it does not finish it). The ladder's level bounds the
+// rating from below (SeRangeOfLevel), and the path starts there: this costs less than
+// RateSe, which looks for the step that sets the rating.
+int SeFigure(const uint8_t givens[81], TechniqueCode ladderHardest);
+
 // The ratings (in tenths) that some puzzle within the techniques here can have, ascending:
 // all but a direct claiming's 1.9, which an easier step always comes before.
 std::span<const int> SeValues();
 
-// "3.4" for 34.
+// A range of SE ratings, in tenths: {32, 38} for 3.2-3.8.
+struct SeRange {
+    int min;
+    int max;
+};
+
+// The SE ratings the puzzles of a ladder level can have. A level's puzzles need the ladder's
+// techniques of its band, and the techniques SE rates up to a figure do what the ladder's
+// below a band do, so the lowest is the easiest SE technique no lower band does: the full
+// house for Easy, the direct pointing for Medium (1.7), the direct hidden triple for Hard
+// (2.5), the XY-Wing for Expert (4.2). The highest is the hardest SE rating of the band's
+// techniques and those below: naked single 2.3, hidden pair 3.4, hidden triple 4.0, XYZ-Wing
+// 4.4.
+SeRange SeRangeOfLevel(int level);
+
+// "3.4" for 34; ">4.4" for 0, beyond the techniques here.
 std::string SeText(int tenths);
 
 }  // namespace scale

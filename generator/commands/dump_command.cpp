@@ -45,7 +45,7 @@ int RunDump(const std::string& path, std::ostream& out, std::ostream& err)
         out << RecordNumber(static_cast<int64_t>(i)) << ' ' << GridText(record.givens) << ' ' << GridText(record.solution)
             << ' ' << int(record.givenCount) << ' ' << int(record.hardestTechnique) << ' '
             << (rated ? std::to_string(rating.score) : std::string("-")) << ' '
-            << (unique ? scale::RateSe(record.givens).Text() : std::string("-")) << ' '
+            << (unique ? scale::SeText(scale::SeFigure(record.givens, rating.hardest)) : std::string("-")) << ' '
             << TechniqueName(record.hardestTechnique) << "\n";
     }
     if (const std::string problem = CountFaultText(file); !problem.empty()) {

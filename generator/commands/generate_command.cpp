@@ -75,7 +75,7 @@ std::string OrderLine(const PuzzleRecord& record)
     const PuzzleRating rating = planes::RatePuzzleOnPlanes(record.givens);
     return GridText(record.givens) + '\t' + std::to_string(rating.hardest) + '\t' +
            std::to_string(TechniqueLevel(rating.hardest)) + '\t' + std::string(TechniqueName(rating.hardest)) + '\t' +
-           std::to_string(rating.score) + '\t' + scale::RateSe(record.givens).Text() + '\n';
+           std::to_string(rating.score) + '\t' + scale::SeText(scale::SeFigure(record.givens, rating.hardest)) + '\n';
 }
 
 }  // namespace

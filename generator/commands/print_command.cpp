@@ -69,7 +69,7 @@ bool ReadPrinted(const std::vector<std::string>& names, std::istream& standardIn
         std::copy(std::begin(verdict.solution), std::end(verdict.solution), puzzle.solution);
         const int level = text.IsRecord() ? text.level : TechniqueLevel(verdict.hardest);
         puzzle.caption = Caption(text, level, CountGivens(puzzle.givens), verdict.hardest, verdict.score,
-                                 scale::RateSe(puzzle.givens).Text());
+                                 scale::SeText(scale::SeFigure(puzzle.givens, verdict.hardest)));
         puzzles.push_back(std::move(puzzle));
     }
     if (!reader.ReadError().empty()) {

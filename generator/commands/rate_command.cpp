@@ -139,9 +139,11 @@ int RunRate(const std::vector<std::string>& files, std::istream& standardInput, 
         const Contradiction contradiction =
             unratedGrid && solutions == 0 && recordSteps ? FirstContradiction(grid, maxLevel) : Contradiction{};
         const bool impossible = contradiction.found;
-        // SE's rating, for every puzzle with one solution, whatever --max-level lets the ladder do.
+        // SE's rating, for every puzzle with one solution, whatever --max-level lets the ladder
+        // do; with the step that set it for --explain, the figure alone for the others.
         std::optional<scale::SeRating> se;
-        if (format != RateFormat::Plain && (rating.hardest != 0 || (unratedGrid && solutions == 1))) se = scale::RateSe(grid);
+        if (format != RateFormat::Plain && (rating.hardest != 0 || (unratedGrid && solutions == 1)))
+            se = format == RateFormat::Explain ? scale::RateSe(grid) : scale::SeRating{scale::SeFigure(grid, rating.hardest), {}};
         if (json) {
             nlohmann::ordered_json object = JsonOf(puzzle, rating, se, steps);
             if (!unrated.empty()) object["error"] = unrated;

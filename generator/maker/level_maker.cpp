@@ -31,7 +31,12 @@ public:
             if (technique.level == level) have_[technique.code] = 0;
     }
     bool Full(TechniqueCode code) const { return !have_.contains(code) || have_.at(code) >= least_; }
-    void Add(TechniqueCode code) { ++have_[code]; }
+    // Counts only the band's techniques: a search without a band (level 0) holds no
+    // places back, whatever techniques its puzzles need.
+    void Add(TechniqueCode code)
+    {
+        if (const auto found = have_.find(code); found != have_.end()) ++found->second;
+    }
     // The puzzles still missing from the techniques short of their share.
     int Missing() const
     {

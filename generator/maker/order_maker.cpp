@@ -38,7 +38,7 @@ bool LevelReaches(const OrderRequest& request, int level)
 {
     if (!request.se) return true;
     for (const int tenths : scale::SeValues()) {
-        if (!Within(tenths, *request.se) || !Within(tenths, SeRangeOfLevel(level))) continue;
+        if (!Within(tenths, *request.se) || !Within(tenths, scale::SeRangeOfLevel(level))) continue;
         if (tenths == fullHouseRating && request.givens[level].max < leastGivensForFullHouses) continue;
         return true;
     }
@@ -51,21 +51,11 @@ std::string LevelRatingsText(const std::vector<int>& levels)
     std::string text;
     for (const int level : levels)
         text += (text.empty() ? std::string() : ", ") + LevelInfoOf(level).name + (text.empty() ? " puzzles rate SE " : " puzzles ") +
-                SeRangeText(SeRangeOfLevel(level));
+                SeRangeText(scale::SeRangeOfLevel(level));
     return text;
 }
 
 }  // namespace
-
-SeRange SeRangeOfLevel(int level)
-{
-    switch (level) {
-    case 1: return {10, 23};
-    case 2: return {17, 34};
-    case 3: return {25, 40};
-    default: return {42, 44};
-    }
-}
 
 std::vector<int> OrderLevels(const OrderRequest& request)
 {
@@ -96,7 +86,7 @@ std::string UnreachableOrder(const OrderRequest& request)
     }
     // A level that could rate within the range but for the givens full houses alone need.
     for (const int level : allowed)
-        if (Within(fullHouseRating, asked) && Within(fullHouseRating, SeRangeOfLevel(level)))
+        if (Within(fullHouseRating, asked) && Within(fullHouseRating, scale::SeRangeOfLevel(level)))
             return "--se: only a puzzle solved by full houses alone rates SE 1.0, and it keeps at least " +
                    std::to_string(leastGivensForFullHouses) + " givens: " + GivenRangeOption(level) + " allows " +
                    std::to_string(request.givens[level].max) + " at most";
@@ -128,7 +118,7 @@ LevelOutcome MakeToOrder(uint64_t seed, const OrderRequest& request, Symmetry sy
         if (std::find(levels.begin(), levels.end(), level) == levels.end()) return judgement;
         const GivenRange givens = request.givens[level];
         if (record.givenCount < givens.min || record.givenCount > givens.max) return judgement;
-        if (request.se && !Within(scale::RateSe(record.givens).tenths, *request.se)) return judgement;
+        if (request.se && !Within(scale::SeFigure(record.givens, record.hardestTechnique), *request.se)) return judgement;
         judgement.wanted = true;
         judgement.refusal = CheckRecord(record, level);
         return judgement;

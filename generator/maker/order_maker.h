@@ -8,12 +8,9 @@
 
 #include "generator/maker/level_maker.h"
 #include "grading/technique_codes.h"
+#include "scale/se_rating.h"
 
-// A range of SE ratings, in tenths: {32, 38} for 3.2-3.8.
-struct SeRange {
-    int min;
-    int max;
-};
+using scale::SeRange;
 
 struct OrderRequest {
     int count = 1;
@@ -23,15 +20,6 @@ struct OrderRequest {
     GivenRange givens[5] = {};        // the givens a puzzle of each level (1..4) keeps
     uint64_t workLimit = hopelessWork;
 };
-
-// The SE ratings the puzzles of a level can have, in tenths. A level's puzzles need the
-// ladder's techniques of its band, and the techniques SE rates up to a figure do what the
-// ladder's below a band do, so the lowest is the easiest SE technique no lower band does:
-// the full house for Easy, the direct pointing for Medium (1.7), the direct hidden triple for
-// Hard (2.5), the XY-Wing for Expert (4.2). The highest is the hardest SE rating of the
-// band's techniques and those below: naked single 2.3, hidden pair 3.4, hidden triple 4.0,
-// XYZ-Wing 4.4.
-SeRange SeRangeOfLevel(int level);
 
 // Why no puzzle can answer the request, found before any work, starting with the option at
 // fault ("--se: ..."); an empty string when it may be tried.

@@ -3,7 +3,11 @@
 // from Hard to Expert, and has every technique of its band among its hardest ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "generator/level_stats.h"
 #include "generator/maker/level_maker.h"
@@ -93,4 +97,37 @@ TEST(Levels, AHopelessRequestEndsAfterTheSameWorkEverywhere)
     EXPECT_TRUE(two.gaveUp);
     EXPECT_EQ(one.attempts, two.attempts);
     EXPECT_LT(one.attempts, hopelessAttempts) << "the work, not the count of attempts, ended it";
+}
+
+// A search without a band of techniques to share out (puzzles made to order) keeps the
+// first distinct puzzles it wants in attempt order, holding no place back for a technique
+// that has turned up only once so far.
+TEST(Levels, ASearchWithoutABandKeepsTheFirstPuzzlesItWants)
+{
+    PuzzleSearch search;
+    search.count = 40;
+    search.seedTag = 5;
+    search.aim = [](uint64_t attempt) {
+        const int level = static_cast<int>(attempt % 4) + 1;
+        return DigAim{level, DefaultGivenRange(level), ScoreRange{}};
+    };
+    search.judge = [](const Attempt& attempt) { return Judgement{attempt.inRange && attempt.record.hardestTechnique != 0, {}}; };
+    const LevelOutcome outcome = SearchPuzzles(7, search, Symmetry::None, 2, nullptr);
+    ASSERT_EQ(outcome.records.size(), 40u);
+
+    std::vector<std::string> expected;
+    std::map<TechniqueCode, int> techniques;
+    for (uint64_t attempt = 0; expected.size() < 40; ++attempt) {
+        const DigAim aim = search.aim(attempt);
+        const Attempt made = MakePuzzle(AttemptSeed(7, search.seedTag, attempt), aim.givens, Symmetry::None, aim.level);
+        if (!search.judge(made).wanted) continue;
+        const std::string givens(reinterpret_cast<const char*>(made.record.givens), 81);
+        if (std::find(expected.begin(), expected.end(), givens) != expected.end()) continue;
+        expected.push_back(givens);
+        ++techniques[made.record.hardestTechnique];
+    }
+    // The fixture holds a technique that is the hardest of one puzzle only.
+    EXPECT_TRUE(std::any_of(techniques.begin(), techniques.end(), [](const auto& entry) { return entry.second == 1; }));
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(outcome.records[i].givens), 81), expected[i]) << "puzzle " << i;
 }

@@ -9,6 +9,7 @@
 
 #include "generator/maker/dig.h"
 #include "grading/grid_geometry.h"
+#include "grading/ladder.h"
 #include "scale/se_rating.h"
 #include "tests/support/environment.h"
 
@@ -74,6 +75,7 @@ TEST(SeRating, AgreesWithSudokuExplainersOwnTable)
         const std::vector<uint8_t> givens = Givens(row.puzzle);
         EXPECT_EQ(scale::RateSe(givens.data()).Text(), row.tool) << row.puzzle;
         EXPECT_EQ(scale::RateSe(givens.data(), scale::SePath::OneStepAtATime).Text(), row.tool) << row.puzzle;
+        EXPECT_EQ(scale::SeText(scale::SeFigure(givens.data(), RatePuzzle(givens.data()).hardest)), row.tool) << row.puzzle;
         ++perRating[row.tool];
     }
     // The table covers every rating the techniques reach, and each of the eleven
@@ -84,8 +86,9 @@ TEST(SeRating, AgreesWithSudokuExplainersOwnTable)
     EXPECT_GT(perRating[">4.4"], 0);
 }
 
-// The quick path skips steps: it must still reach SE's rating through SE's own step, on
-// puzzles of every level and of every given count from the fewest to nearly full.
+// The quick path skips steps: it must still reach SE's rating through SE's own step, and
+// the figure alone, which starts from the ladder's level, SE's rating; on puzzles of every
+// level and of every given count from the fewest to nearly full.
 TEST(SeRating, QuickPathMeetsSEsPathAtEveryRating)
 {
     const uint64_t puzzles = EnvironmentNumber("VAKIDO_SE_PUZZLES", SampledUnderSanitizers(3000));
@@ -99,9 +102,12 @@ TEST(SeRating, QuickPathMeetsSEsPathAtEveryRating)
         const uint8_t* givens = attempt.record.givens;
         const scale::SeRating quick = scale::RateSe(givens), plain = scale::RateSe(givens, scale::SePath::OneStepAtATime);
         ASSERT_EQ(Difference(quick, plain), "") << Text(givens);
+        ASSERT_EQ(scale::SeFigure(givens, RatePuzzle(givens).hardest), plain.tenths) << Text(givens);
         ++perRating[quick.tenths];
     }
-    // The puzzles reach the whole scale, so that every technique's step was compared.
+    // The full sample reaches the whole scale, so that every technique's step was compared;
+    // the sanitizers' tenth of it covers less and is there for the memory checks.
+    if (puzzles < 3000) return;
     for (const int tenths : scale::SeValues())
         EXPECT_GT(perRating[tenths], 0) << "no puzzle rated " << scale::SeText(tenths) << " among " << puzzles;
 }
@@ -131,6 +137,7 @@ TEST(SeRating, EdgesOfTheScale)
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
     EXPECT_EQ(std::count(values.begin(), values.end(), 19), 0);
     EXPECT_EQ(scale::SeText(40), "4.0");
+    EXPECT_EQ(scale::SeText(0), ">4.4");
 }
 
 }  // namespace
