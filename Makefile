@@ -46,8 +46,9 @@ test-asan: build
 
 # The long random runs, each with a fresh seed that it prints (the same seed replays it):
 # the 100,000-event storm and 200 kills of the generator at random moments; then every
-# shipped puzzle by the transcription of the ladder, where make test takes a sample, and a
-# million grids through the planes beside the engine, where make test takes 50,000.
+# shipped puzzle by the transcription of the ladder, where make test takes a sample, a
+# million grids through the planes beside the engine, where make test takes 50,000, and
+# SE's quick path beside its walk one step at a time on 200,000 puzzles, where it takes 3,000.
 SOAK_SEED ?= $(shell date +%s)
 soak: build
 	cd $(BUILD) && VAKIDO_STORM_SEED=$(SOAK_SEED) VAKIDO_STORM_EVENTS=100000 QT_QPA_PLATFORM=offscreen \
@@ -57,6 +58,8 @@ soak: build
 	tests/shipped_files.sh $(BUILD)/bin/vakidogenerator $(BUILD)/bin 1
 	VAKIDO_PLANES_GRIDS=1000000 VAKIDO_PLANES_SEED=$(SOAK_SEED) $(BUILD)/tests/planes_tests/planes_tests \
 	  --gtest_filter=Planes.EveryStepIsTheEngines
+	VAKIDO_SE_PUZZLES=200000 VAKIDO_SE_SEED=$(SOAK_SEED) $(BUILD)/tests/scale_tests/scale_tests \
+	  --gtest_filter=SeRating.QuickPathMeetsSEsPathAtEveryRating
 
 # libFuzzer over every target, one at a time on every core (libFuzzer's fork mode: JOBS
 # workers share the target's corpus), each until its coverage has stopped growing for two

@@ -52,6 +52,21 @@ constexpr const int* unitKinds[3] = {boxes, columns, rows};
 constexpr int boxKind = 0, columnKind = 1, rowKind = 2;
 constexpr uint32_t allUnits = (1u << 27) - 1;
 
+// Visits the units that `unseen` still holds in SE's order, taking each out of it before
+// the visit, until a visit returns true.
+template <class Visit>
+bool VisitUnseenUnits(uint32_t& unseen, Visit visit)
+{
+    for (const int* kind : unitKinds)
+        for (int i = 0; i < 9; ++i) {
+            const int unit = kind[i];
+            if (!(unseen & (1u << unit))) continue;
+            unseen &= ~(1u << unit);
+            if (visit(unit)) return true;
+        }
+    return false;
+}
+
 // The units of a band (rows 0..2 and their boxes for band 0) or a stack (columns) as a set,
 // the band or stack of the line given.
 uint32_t ChuteOf(int line)
@@ -443,48 +458,41 @@ private:
     // only when another digit keeps one place in the unit outside them, where it is placed.
     bool HiddenSubset(SeTechnique technique, int size, bool direct, SeStep& seen)
     {
-        uint32_t& unseen = unseen_[static_cast<int>(technique)][0];
-        for (const int* kind : unitKinds) {
-            for (int i = 0; i < 9; ++i) {
-                const int unit = kind[i];
-                if (!(unseen & (1u << unit))) continue;
-                unseen &= ~(1u << unit);
-                const int empty = grid_.EmptyIn(unit);
-                if (empty <= (direct ? size : 2 * size) || (direct && empty > 2 * size && plainWithin_[size - 2])) continue;
-                unsigned positionsOf[10];
-                unsigned fitting = 0;  // the digits that may take part: two to `size` places
-                for (int d = 1; d <= 9; ++d) {
-                    positionsOf[d] = grid_.Positions(unit, d);
-                    const unsigned places = static_cast<unsigned>(Cardinality(positionsOf[d]));
-                    fitting |= static_cast<unsigned>(places - 2 <= static_cast<unsigned>(size - 2)) << (d - 1);
-                }
-                if (Cardinality(fitting) < size) continue;
-                bool applied = false;
-                ForEachTuple(fitting, size, [&](unsigned tuple) {
-                    unsigned common = 0;
-                    for (unsigned k = tuple; k; k &= k - 1) common |= positionsOf[std::countr_zero(k) + 1];
-                    if (Cardinality(common) != size) return false;
-                    const unsigned digits = tuple << 1;
-                    if (direct) {
-                        for (int v = 1; v <= 9; ++v) {
-                            const unsigned remain = positionsOf[v] & ~common;
-                            if ((digits & (1u << v)) || !MoreThanOne(positionsOf[v]) || !IsOne(remain)) continue;
-                            const int cell = CellAt(unit, std::countr_zero(remain));
-                            seen = Placing(WithCells(StepOf({unit}, digits), unit, common), cell, v);
-                            grid_.Place(cell, v);
-                            return applied = true;
-                        }
-                        return false;
-                    }
-                    for (unsigned j = common; j; j &= j - 1)
-                        applied |= grid_.Remove(CellAt(unit, std::countr_zero(j)), 0x3FEu & ~digits);
-                    if (applied) seen = WithCells(StepOf({unit}, digits), unit, common);
-                    return applied;
-                });
-                if (applied) return true;
+        return VisitUnseenUnits(unseen_[static_cast<int>(technique)][0], [&](int unit) {
+            const int empty = grid_.EmptyIn(unit);
+            if (empty <= (direct ? size : 2 * size) || (direct && empty > 2 * size && plainWithin_[size - 2])) return false;
+            unsigned positionsOf[10];
+            unsigned fitting = 0;  // the digits that may take part: two to `size` places
+            for (int d = 1; d <= 9; ++d) {
+                positionsOf[d] = grid_.Positions(unit, d);
+                const unsigned places = static_cast<unsigned>(Cardinality(positionsOf[d]));
+                fitting |= static_cast<unsigned>(places - 2 <= static_cast<unsigned>(size - 2)) << (d - 1);
             }
-        }
-        return false;
+            if (Cardinality(fitting) < size) return false;
+            bool applied = false;
+            ForEachTuple(fitting, size, [&](unsigned tuple) {
+                unsigned common = 0;
+                for (unsigned k = tuple; k; k &= k - 1) common |= positionsOf[std::countr_zero(k) + 1];
+                if (Cardinality(common) != size) return false;
+                const unsigned digits = tuple << 1;
+                if (direct) {
+                    for (int v = 1; v <= 9; ++v) {
+                        const unsigned remain = positionsOf[v] & ~common;
+                        if ((digits & (1u << v)) || !MoreThanOne(positionsOf[v]) || !IsOne(remain)) continue;
+                        const int cell = CellAt(unit, std::countr_zero(remain));
+                        seen = Placing(WithCells(StepOf({unit}, digits), unit, common), cell, v);
+                        grid_.Place(cell, v);
+                        return applied = true;
+                    }
+                    return false;
+                }
+                for (unsigned j = common; j; j &= j - 1)
+                    applied |= grid_.Remove(CellAt(unit, std::countr_zero(j)), 0x3FEu & ~digits);
+                if (applied) seen = WithCells(StepOf({unit}, digits), unit, common);
+                return applied;
+            });
+            return applied;
+        });
     }
 
     // Naked subsets: `size` cells of a unit, each with more than one candidate, whose
@@ -492,33 +500,25 @@ private:
     // leave the unit's other cells.
     bool NakedSubset(SeTechnique technique, int size, SeStep& seen)
     {
-        uint32_t& unseen = unseen_[static_cast<int>(technique)][0];
-        for (const int* kind : unitKinds) {
-            for (int i = 0; i < 9; ++i) {
-                const int unit = kind[i];
-                if (!(unseen & (1u << unit))) continue;
-                unseen &= ~(1u << unit);
-                if (grid_.EmptyIn(unit) < 2 * size) continue;
-                unsigned fitting = 0;  // the cells that may take part: two to `size` candidates
-                for (int j = 0; j < 9; ++j) {
-                    const int count = Cardinality(grid_.Candidates(CellAt(unit, j)));
-                    if (count > 1 && count <= size) fitting |= 1u << j;
-                }
-                if (Cardinality(fitting) < size) continue;
-                const bool applied = ForEachTuple(fitting, size, [&](unsigned tuple) {
-                    unsigned common = 0;
-                    for (unsigned k = tuple; k; k &= k - 1) common |= grid_.Candidates(CellAt(unit, std::countr_zero(k)));
-                    if (Cardinality(common) != size) return false;
-                    bool removed = false;
-                    for (int j = 0; j < 9; ++j)
-                        if (!(tuple & (1u << j))) removed |= grid_.Remove(CellAt(unit, j), common);
-                    if (removed) seen = WithCells(StepOf({unit}, common), unit, tuple);
-                    return removed;
-                });
-                if (applied) return true;
+        return VisitUnseenUnits(unseen_[static_cast<int>(technique)][0], [&](int unit) {
+            if (grid_.EmptyIn(unit) < 2 * size) return false;
+            unsigned fitting = 0;  // the cells that may take part: two to `size` candidates
+            for (int j = 0; j < 9; ++j) {
+                const int count = Cardinality(grid_.Candidates(CellAt(unit, j)));
+                if (count > 1 && count <= size) fitting |= 1u << j;
             }
-        }
-        return false;
+            if (Cardinality(fitting) < size) return false;
+            return ForEachTuple(fitting, size, [&](unsigned tuple) {
+                unsigned common = 0;
+                for (unsigned k = tuple; k; k &= k - 1) common |= grid_.Candidates(CellAt(unit, std::countr_zero(k)));
+                if (Cardinality(common) != size) return false;
+                bool removed = false;
+                for (int j = 0; j < 9; ++j)
+                    if (!(tuple & (1u << j))) removed |= grid_.Remove(CellAt(unit, j), common);
+                if (removed) seen = WithCells(StepOf({unit}, common), unit, tuple);
+                return removed;
+            });
+        });
     }
 
     // Fish of `size`: base lines (columns, then rows) where a digit placed at most

@@ -2,6 +2,7 @@
 // SE's path step by step on puzzles of every kind and given count; and the edges of the scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <string>
@@ -141,3 +142,18 @@ TEST(SeRating, EdgesOfTheScale)
 }
 
 }  // namespace
+
+// The README's table of SE's techniques gives each one's rating as the tool rates it.
+TEST(SeRating, TheReadmeTellsSEsTable)
+{
+    std::ifstream in(SCALE_TEST_DATA "/../../README.md");
+    ASSERT_TRUE(in) << "README.md";
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (const scale::SeTechniqueInfo& technique : scale::SeTechniques()) {
+        const std::string name = "| " + std::string(technique.name), rating = "| " + scale::SeText(technique.tenths) + " |";
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.rfind(name, 0) == 0 && line.find(rating) != std::string::npos;
+        })) << technique.name << " " << scale::SeText(technique.tenths);
+    }
+}
