@@ -1,6 +1,7 @@
 // The exact solver on a fixed set: 2000 puzzles made from a fixed seed (500 per level band),
 // counted up to 2 solutions (the uniqueness test), then solved for their first solution.
-// The plain depth-first counter it replaced runs beside it for comparison.
+// The plain depth-first counter it replaced runs beside it for comparison. Last, one grid
+// with no solution that only the branching order finds quickly.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -63,6 +64,19 @@ void BM_ExactSolver(benchmark::State& state)
 }
 
 BENCHMARK(BM_ExactSolver)->Name("ExactSolver/CountUpToTwo")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A grid with no solution that singles and box-line reductions do not show: 1, 5 and 6 have
+// only r8c5 and r9c5 left in column 5. Branching on cells elsewhere meets the clash again in
+// every branch; branching on the column's pair settles it at once.
+void BM_ColumnPigeonhole(benchmark::State& state)
+{
+    BuildGridGeometry();
+    Givens givens;
+    const char* text = "000005080000601043000000000010500000000106000300000005530000061000000004000000000";
+    for (int i = 0; i < 81; ++i) givens[i] = static_cast<uint8_t>(text[i] - '0');
+    for (auto _ : state) benchmark::DoNotOptimize(CountSolutions(givens.data(), 2, nullptr));
+}
+BENCHMARK(BM_ColumnPigeonhole)->Name("ExactSolver/NoSolutionInAColumnPigeonhole")->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_CountUpToTwo, Reference)->Name("PlainCounter/CountUpToTwo")->Unit(benchmark::kMillisecond);
 
 }  // namespace

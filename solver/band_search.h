@@ -276,6 +276,23 @@ struct Search {
                 if (count < bestCount) bestBand = b, bestCell = cell, bestCount = count;
             }
         }
+        // Without a cell of two digits, a digit with two places left in a column comes first:
+        // the band logic sees a band's rows and boxes whole, but a column only when it has
+        // one place or none, so three digits that share two places of a column stay hidden
+        // from it, and a branch elsewhere would meet them again in every branch below it.
+        int pairDigit, pairBand, pairCell;
+        if (bestCount > 2 && FindColumnPair(s, pairDigit, pairBand, pairCell)) {
+            State guess = s;
+            Place(guess, pairDigit, pairBand, pairCell);
+            Run(guess);
+            if (found >= limit) return;
+            // The digit's other place in the column is then its last, and settles.
+            s.places[pairBand][pairDigit] &= ~(1u << pairCell);
+            s.dirty |= DirtyBit(pairBand, pairDigit);
+            s.touched |= DirtyBit(pairBand, pairDigit);
+            Run(s);
+            return;
+        }
         const uint32_t bit = 1u << bestCell;
         for (int d = 0; d < 9 && found < limit; ++d) {
             if (!(s.places[bestBand][d] & bit)) continue;
@@ -284,6 +301,31 @@ struct Search {
             Run(guess);
             s.places[bestBand][d] &= ~bit;  // that digit is done with here
         }
+    }
+
+    // The first digit, in digit order, with exactly two places left in some column, and the
+    // upper of those places; false when there is none.
+    static bool FindColumnPair(const State& s, int& digit, int& band, int& cell)
+    {
+        for (int d = 0; d < 9; ++d) {
+            uint32_t once = 0, twice = 0, thrice = 0;
+            for (int b = 0; b < 3; ++b)
+                for (int row = 0; row < 3; ++row) {
+                    const uint32_t r = (s.places[b][d] >> (9 * row)) & rowBits;
+                    thrice |= twice & r;
+                    twice |= once & r;
+                    once |= r;
+                }
+            const uint32_t pairs = twice & ~thrice;
+            if (!pairs) continue;
+            const uint32_t column = columnInBand << std::countr_zero(pairs);
+            for (int b = 0; b < 3; ++b)
+                if (const uint32_t at = s.places[b][d] & column) {
+                    digit = d, band = b, cell = std::countr_zero(at);
+                    return true;
+                }
+        }
+        return false;
     }
 
     static void Write(const State& s, uint8_t* grid)
