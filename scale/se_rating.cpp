@@ -135,10 +135,9 @@ bool ForEachTuple(unsigned members, int size, Visit visit)
 // The puzzle as SE's solver holds it: the digits placed and each empty cell's candidates,
 // with what the techniques ask for at every turn kept up to date beside them: each digit's
 // places in each unit and cells in the grid, each unit's empty cells and how often each
-// digit stands placed. The
-// units changed since the techniques last asked are kept too (bit u for unit u), and the
-// singles are noted as they arise, for the quick path to take without sweeping the grid
-// for them.
+// digit stands placed. The units changed since the techniques last asked are kept too (bit
+// u for unit u), and the singles are noted as they arise, for the quick path to take
+// without sweeping the grid for them.
 class Grid {
 public:
     // Builds the grid of the givens at once (placing them one by one costs several times
