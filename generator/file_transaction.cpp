@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
 
 #include "generator/interrupts.h"
@@ -125,6 +126,12 @@ void SetFileWriteCall(FileWriteCall call) { writeCall = call; }
 bool ReplaceOutcome::Succeeded() const
 {
     return std::all_of(problems.begin(), problems.end(), [](const std::string& problem) { return problem.empty(); });
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
 }
 
 std::string FinalPath(const std::string& path)

@@ -19,6 +19,9 @@
 
 #include "platform/files.h"
 
+// The folder that holds the file a path names: "." for a bare name.
+std::string FolderOf(const std::string& path);
+
 // What keeps a directory from taking new files (it does not exist, is no directory, or
 // cannot be written to), or an empty string.
 std::string OutputFolderProblem(const std::string& directory);

@@ -42,14 +42,17 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-}  // namespace
-
-bool IsSkippedLine(std::string_view line)
+// Where the line's first character other than a space or a tab stands (its size when none).
+size_t FirstNonBlank(std::string_view line)
 {
     size_t start = 0;
     while (start < line.size() && IsBlank(line[start])) ++start;
-    return start == line.size() || line[0] == '#';
+    return start;
 }
+
+}  // namespace
+
+bool IsSkippedLine(std::string_view line) { return FirstNonBlank(line) == line.size() || line[0] == '#'; }
 
 namespace {
 
@@ -190,8 +193,7 @@ std::string_view FirstField(std::string_view line)
 {
     // A plain scan: a search for either of two characters costs a library call per byte.
     // A puzzle's line starts with its 81 characters, which are looked at 16 at a time.
-    size_t start = 0;
-    while (start < line.size() && IsBlank(line[start])) ++start;
+    const size_t start = FirstNonBlank(line);
     size_t end = start;
     // Eight bytes at a time: a byte equal to a blank becomes zero in one of the two words, and
     // a zero byte is found by the borrow it takes.

@@ -47,6 +47,41 @@ std::string WithCandidates(CellIndex cell, CandidateMask candidates)
     return CellName(cell) + " (" + digits + ")";
 }
 
+// The words of each pattern, for the ladder's steps and SE's alike.
+
+// "5 can go only in r4c7 within box 6".
+std::string OnlyPlaceText(const std::string& digits, CellIndex cell, Unit unit)
+{
+    return digits + " can go only in " + CellName(cell) + " within " + UnitName(unit);
+}
+
+// "5 in box 4 lies only in row 5".
+std::string LiesOnlyInText(const std::string& digits, const std::string& where, const std::string& within)
+{
+    return digits + " in " + where + " lies only in " + within;
+}
+
+// "r1c1 and r1c5 hold only 3 and 7 within row 1".
+std::string NakedSubsetText(const std::string& cells, const std::string& digits, Unit unit)
+{
+    return cells + " hold only " + digits + " within " + UnitName(unit);
+}
+
+// "3 and 7 go only in r1c1 and r1c5 within row 1".
+std::string HiddenSubsetText(const std::string& digits, const std::string& cells, Unit unit)
+{
+    return digits + " go only in " + cells + " within " + UnitName(unit);
+}
+
+// "pivot r6c1 (46) with pincers r4c2 (67) and r6c7 (47): 7 leaves every cell that sees
+// both pincers" (the XYZ-Wing's: "the pivot and both pincers").
+std::string WingText(const std::string& pivot, const std::string& pincer1, const std::string& pincer2,
+                     const std::string& digits, bool xyz)
+{
+    return "pivot " + pivot + " with pincers " + pincer1 + " and " + pincer2 + ": " + digits +
+           " leaves every cell that sees " + (xyz ? "the pivot and both pincers" : "both pincers");
+}
+
 }  // namespace
 
 std::string UnitName(Unit unit)
@@ -62,32 +97,29 @@ std::string PatternText(const StepRecord& step)
     case 1:
         return Cells(step.cells) + (step.cells.size() == 1 ? " has" : " each have") + " one candidate left";
     case 2:
-        return digits + " can go only in " + CellName(step.cells[0]) + " within " + UnitName(step.units[0]);
+        return OnlyPlaceText(digits, step.cells[0], step.units[0]);
     case 3: {
-        if (step.boxLine) return digits + " in " + UnitName(step.units[0]) + " lies only in " + UnitName(step.units[1]);
+        if (step.boxLine) return LiesOnlyInText(digits, UnitName(step.units[0]), UnitName(step.units[1]));
         std::vector<std::string> lines;
         for (size_t i = 1; i < step.units.size(); ++i) lines.push_back(UnitName(step.units[i]));
-        return digits + " in " + UnitName(step.units[0]) + " lies only in " + Listed(lines);
+        return LiesOnlyInText(digits, UnitName(step.units[0]), Listed(lines));
     }
     case 4:
     case 6:
-        return Cells(step.cells) + " hold only " + digits + " within " + UnitName(step.units[0]);
+        return NakedSubsetText(Cells(step.cells), digits, step.units[0]);
     case 5:
     case 7:
-        return digits + " go only in " + Cells(step.cells) + " within " + UnitName(step.units[0]);
+        return HiddenSubsetText(digits, Cells(step.cells), step.units[0]);
     case 8:
     case 9: {
         const auto cover = step.units.begin() + step.baseLines;
-        return digits + " in " + Lines(step.units.begin(), cover) + " lies only in " + Lines(cover, step.units.end());
+        return LiesOnlyInText(digits, Lines(step.units.begin(), cover), Lines(cover, step.units.end()));
     }
     case 10:
-    case 11: {
-        const std::string seers = step.technique == 10 ? "both pincers" : "the pivot and both pincers";
-        return "pivot " + WithCandidates(step.cells[0], step.cellCandidates[0]) + " with pincers " +
-               WithCandidates(step.cells[1], step.cellCandidates[1]) + " and " +
-               WithCandidates(step.cells[2], step.cellCandidates[2]) + ": " + digits + " leaves every cell that sees " +
-               seers;
-    }
+    case 11:
+        return WingText(WithCandidates(step.cells[0], step.cellCandidates[0]),
+                        WithCandidates(step.cells[1], step.cellCandidates[1]),
+                        WithCandidates(step.cells[2], step.cellCandidates[2]), digits, step.technique == 11);
     default:
         return "";
     }
@@ -148,39 +180,35 @@ std::string SeRatingText(const scale::SeRating& rating)
         break;
     case SeTechnique::HiddenSingleInBox:
     case SeTechnique::HiddenSingleInLine:
-        pattern = digits + " can go only in " + CellName(step.placedCell) + " within " + UnitName(step.units[0]);
+        pattern = OnlyPlaceText(digits, step.placedCell, step.units[0]);
         break;
     case SeTechnique::DirectPointing:
     case SeTechnique::DirectClaiming:
-        pattern = digits + " in " + UnitName(step.units[0]) + " lies only in " + UnitName(step.units[1]) +
-                  ", so it can go only in " + CellName(step.placedCell) + " within " + UnitName(step.units[2]);
+        pattern = LiesOnlyInText(digits, UnitName(step.units[0]), UnitName(step.units[1])) + ", so it can go only in " +
+                  CellName(step.placedCell) + " within " + UnitName(step.units[2]);
         break;
     case SeTechnique::DirectHiddenPair:
     case SeTechnique::DirectHiddenTriple:
-        pattern = digits + " go only in " + cells + " within " + UnitName(step.units[0]) + ", so " +
-                  std::to_string(step.placedDigit) + " can go only in " + CellName(step.placedCell);
+        pattern = HiddenSubsetText(digits, cells, step.units[0]) + ", so " + std::to_string(step.placedDigit) +
+                  " can go only in " + CellName(step.placedCell);
         break;
     case SeTechnique::NakedSingle: pattern = CellName(step.placedCell) + " has one candidate left"; break;
     case SeTechnique::Pointing:
-    case SeTechnique::Claiming:
-        pattern = digits + " in " + UnitName(step.units[0]) + " lies only in " + UnitName(step.units[1]);
-        break;
+    case SeTechnique::Claiming: pattern = LiesOnlyInText(digits, UnitName(step.units[0]), UnitName(step.units[1])); break;
     case SeTechnique::NakedPair:
-    case SeTechnique::NakedTriple: pattern = cells + " hold only " + digits + " within " + UnitName(step.units[0]); break;
+    case SeTechnique::NakedTriple: pattern = NakedSubsetText(cells, digits, step.units[0]); break;
     case SeTechnique::HiddenPair:
-    case SeTechnique::HiddenTriple: pattern = digits + " go only in " + cells + " within " + UnitName(step.units[0]); break;
+    case SeTechnique::HiddenTriple: pattern = HiddenSubsetText(digits, cells, step.units[0]); break;
     case SeTechnique::XWing:
     case SeTechnique::Swordfish: {
         const auto [bases, covers] = FishLines(step, step.technique == SeTechnique::XWing ? 2 : 3);
-        pattern = digits + " in " + bases + " lies only in " + covers;
+        pattern = LiesOnlyInText(digits, bases, covers);
         break;
     }
     case SeTechnique::XYWing:
     case SeTechnique::XYZWing: {
         auto cell = [&](int k) { return WithCandidates(step.cells[k], static_cast<CandidateMask>(step.cellCandidates[k])); };
-        pattern = "pivot " + cell(0) + " with pincers " + cell(1) + " and " + cell(2) + ": " + digits +
-                  " leaves every cell that sees " +
-                  (step.technique == SeTechnique::XYWing ? "both pincers" : "the pivot and both pincers");
+        pattern = WingText(cell(0), cell(1), cell(2), digits, step.technique == SeTechnique::XYZWing);
         break;
     }
     }

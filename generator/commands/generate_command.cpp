@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "generator/commands/command_line.h"
 #include "generator/commands/commands.h"
@@ -23,6 +25,14 @@
 
 namespace {
 
+// What a search that gave up found: "no puzzle", or "only 3 of 10 distinct puzzles".
+std::string FoundText(const LevelOutcome& outcome, int count)
+{
+    return outcome.records.empty() ? "no puzzle"
+                                   : "only " + std::to_string(outcome.records.size()) + " of " + std::to_string(count) +
+                                         " distinct puzzles";
+}
+
 // The report of a level whose attempts stopped finding puzzles.
 std::string GaveUpText(int level, const LevelOutcome& outcome, const GenerateOptions& options)
 {
@@ -30,10 +40,8 @@ std::string GaveUpText(int level, const LevelOutcome& outcome, const GenerateOpt
     const ScoreRange scores = options.scores[level];
     const std::string ranges = std::to_string(range.min) + "-" + std::to_string(range.max) + " givens and a path score of " +
                                std::to_string(scores.min) + "-" + std::to_string(scores.max);
-    const std::string found = outcome.records.empty() ? "no puzzle"
-                                                      : "only " + std::to_string(outcome.records.size()) + " of " +
-                                                            std::to_string(options.count) + " distinct puzzles";
-    return AndNothingChanged("gave up on " + std::string(LevelInfoOf(level).name) + ": " + found + " with " + ranges +
+    return AndNothingChanged("gave up on " + std::string(LevelInfoOf(level).name) + ": " + FoundText(outcome, options.count) +
+                             " with " + ranges +
                              " in " + std::to_string(outcome.attempts) + " attempts; widen " + GivenRangeOption(level) +
                              " or " + ScoreRangeOption(level) +
                              (outcome.records.empty() ? "" : " or ask for fewer with --count"));
@@ -54,16 +62,14 @@ std::string OrderText(const GenerateOptions& options)
 std::string GaveUpToOrderText(const OrderRequest& request, const LevelOutcome& outcome, const GenerateOptions& options)
 {
     std::string givens, widen;
-    for (const int level : OrderLevels(request)) {
+    const std::vector<int> levels = OrderLevels(request);
+    for (const int level : levels) {
         const GivenRange range = request.givens[level];
         givens += (givens.empty() ? "" : ", ") + std::to_string(range.min) + "-" + std::to_string(range.max) + " givens" +
-                  (OrderLevels(request).size() > 1 ? std::string(" (") + LevelInfoOf(level).name + ")" : "");
+                  (levels.size() > 1 ? std::string(" (") + LevelInfoOf(level).name + ")" : "");
         widen += (widen.empty() ? "" : " or ") + GivenRangeOption(level);
     }
-    const std::string found = outcome.records.empty() ? "no puzzle"
-                                                      : "only " + std::to_string(outcome.records.size()) + " of " +
-                                                            std::to_string(options.count) + " distinct puzzles";
-    return "gave up on " + OrderText(options) + ": " + found + " with " + givens + " in " +
+    return "gave up on " + OrderText(options) + ": " + FoundText(outcome, options.count) + " with " + givens + " in " +
            std::to_string(outcome.attempts) + " attempts; widen " + widen + (options.se ? " or the SE range" : "") +
            (outcome.records.empty() ? "" : ", or ask for fewer with --count");
 }
@@ -89,9 +95,8 @@ int RunGenerateToOrder(const GenerateOptions& options, std::ostream& out, std::o
     request.levels = options.levels;
     std::copy(std::begin(options.givens), std::end(options.givens), std::begin(request.givens));
     const std::string& path = options.outDirectory;  // the file to write; empty for standard output
+    const std::string folder = FolderOf(path);
     if (!path.empty()) {
-        const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-        const std::string folder = parent.empty() ? std::string(".") : parent.string();
         std::string problem = OutputFolderProblem(folder);
         if (problem.empty()) problem = ReplaceableProblem(path);
         if (!problem.empty()) {
@@ -121,8 +126,7 @@ int RunGenerateToOrder(const GenerateOptions& options, std::ostream& out, std::o
         out << lines;
         return 0;
     }
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    FileTransaction transaction(parent.empty() ? std::string(".") : parent.string(), {path}, err);
+    FileTransaction transaction(folder, {path}, err);
     if (!transaction.Problem().empty()) {
         Say(err, AndNothingChanged(transaction.Problem()));
         return 1;

@@ -167,8 +167,7 @@ std::vector<std::string> OldPagesAfter(const std::string& output, SheetFormat fo
 
 int RunPrint(const PrintOptions& options, std::istream& standardInput, std::ostream& err)
 {
-    const std::filesystem::path parent = std::filesystem::path(options.output).parent_path();
-    const std::string folder = parent.empty() ? std::string(".") : parent.string();
+    const std::string folder = FolderOf(options.output);
     if (const std::string problem = OutputFolderProblem(folder); !problem.empty()) {
         Say(err, problem);
         return 1;

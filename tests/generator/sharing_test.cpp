@@ -37,11 +37,7 @@ Reader StartReader(const std::vector<std::string>& arguments)
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(output[1], STDOUT_FILENO);
-        std::vector<char*> argv{const_cast<char*>(VAKIDOGENERATOR)};
-        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(VAKIDOGENERATOR, argv.data());
-        _exit(127);
+        ExecTool(arguments);
     }
     close(output[1]);
     return {pid, output[0]};

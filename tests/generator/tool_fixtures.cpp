@@ -126,6 +126,15 @@ bool WaitUntilCatches(int pid, int signal)
     return false;
 }
 
+void ExecTool(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv{const_cast<char*>(VAKIDOGENERATOR)};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(VAKIDOGENERATOR, argv.data());
+    _exit(127);
+}
+
 Writer StartWriter(const std::vector<std::string>& arguments)
 {
     // Close-on-exec, so that a later writer does not hold this one's input open.
@@ -140,11 +149,7 @@ Writer StartWriter(const std::vector<std::string>& arguments)
         dup2(quiet, STDOUT_FILENO);
         close(input[1]);
         close(error[0]);
-        std::vector<char*> argv{const_cast<char*>(VAKIDOGENERATOR)};
-        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(VAKIDOGENERATOR, argv.data());
-        _exit(127);
+        ExecTool(arguments);
     }
     close(input[0]);
     close(error[1]);

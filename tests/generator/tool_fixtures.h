@@ -58,6 +58,10 @@ std::string FullDiskAt(int temporaryFile);
 // lost. False when it never does.
 bool WaitUntilCatches(int pid, int signal);
 
+// In a forked child: runs the tool with the arguments in place of the child, or ends the
+// child with status 127 when it cannot.
+[[noreturn]] void ExecTool(const std::vector<std::string>& arguments);
+
 // The real program started with its standard input and error on pipes (standard output to
 // /dev/null), to be watched while it runs.
 struct Writer {
